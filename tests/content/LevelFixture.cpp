@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DICT_LEVEL.h"
+#include "gameplay/GameplayComponents.h"
+#include "input/InputComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 
 namespace brelka::test {
@@ -15,6 +18,9 @@ using namespace platform;
 
 LevelFixture::LevelFixture() {
     InstallEngine(world());
+    auto& registry = ComponentRegistry::Of(world());
+    RegisterGameplayComponents(registry);
+    RegisterInputComponents(registry);
 }
 
 bool LevelFixture::LoadLevel(const std::string& scene) {

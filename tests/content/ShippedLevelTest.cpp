@@ -8,6 +8,7 @@
 
 #include "content/LevelFixture.h"
 #include "data/DICT_LEVEL.h"
+#include "gameplay/level/CameraController.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -85,7 +86,10 @@ TEST_P(ShippedLevelTest, HasAMainCameraAndACompleteCameraRig) {
         ASSERT_NE(go, nullptr) << cm;
         EXPECT_NE(go->GetComponent<VirtualCamera>(), nullptr) << cm;
     }
-    auto* cart = world().FindObjectOfType<DollyCart>();
+    auto* rig = world().FindObjectOfType<CameraController>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->cm1.Get() && rig->cm2.Get() && rig->cm3.Get());
+    DollyCart* cart = rig->cart.Get();
     ASSERT_NE(cart, nullptr);
     ASSERT_TRUE(cart->path.Get());
     EXPECT_GT(cart->path->PathLength(), 0);
