@@ -16,13 +16,20 @@ bool HasDisplay() {
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::string& error) {
     if (options.offscreen) {
         // Without it SDL probes for display servers first and prints their failures.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else if (!HasDisplay()) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
+    } else {
+        // Only the display servers the environment names, so that a dead one is reported
+        // instead of a silent fall back to an invisible driver.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* x11 = std::getenv("DISPLAY");
+        const bool hasWayland = wayland && *wayland, hasX11 = x11 && *x11;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland && hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no video driver: ") + SDL_GetError();
+        error = std::string("no display can be opened: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<GlWindow> w(new GlWindow());
