@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--screenshot", screenshot, "Render --frames frames offscreen and write the last one as a PNG");
+    app.add_option("--screenshot", screenshot,
+                   "Render --frames frames offscreen and write the last one as a PNG");
     app.add_option("--frames", frames, "Number of frames to run, then exit")->check(CLI::Range(1, 100000000));
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", dataDir, "Persistent data folder (saves, Debug.log)");

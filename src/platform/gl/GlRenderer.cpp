@@ -66,11 +66,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, r->streamBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     std::vector<std::uint32_t> quadIndices;
     quadIndices.reserve(kMaxSpriteQuads * 6);
     for (std::uint32_t q = 0; q < kMaxSpriteQuads; ++q)
@@ -194,7 +197,8 @@ void GlRenderer::DrawSprites(const SpriteBatch& batch) {
     device_.SetDepth(false, false);
     device_.SetCull(false);
     CameraView screen;
-    const Matrix4x4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+    const Matrix4x4 pixels =
+        glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     programsSet_ &= ~(1u << static_cast<unsigned>(ShaderKind::Sprite));
     UseProgram(ShaderKind::Sprite, screen, pixels);
     device_.BindVertexArray(streamVao_);

@@ -22,11 +22,11 @@ class SpriteBatch;
 /// Where and how one camera draws.
 struct CameraView {
     Matrix4x4 viewProjection{1};
-    Vector3 right{1, 0, 0};    ///< World direction of screen right.
-    Vector3 up{0, 1, 0};       ///< World direction of screen up.
-    Vector3 forward{0, 0, 1};  ///< World direction the camera looks.
+    Vector3 right{1, 0, 0};                   ///< World direction of screen right.
+    Vector3 up{0, 1, 0};                      ///< World direction of screen up.
+    Vector3 forward{0, 0, 1};                 ///< World direction the camera looks.
     int x = 0, y = 0, width = 0, height = 0;  ///< Viewport, pixels from the bottom left.
-    bool clearColor = true;   ///< Fill the viewport with background first (base cameras).
+    bool clearColor = true;                   ///< Fill the viewport with background first (base cameras).
     Color background{0, 0, 0, 1};
 };
 

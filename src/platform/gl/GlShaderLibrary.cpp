@@ -122,8 +122,8 @@ void main() {
 )";
 
 constexpr std::array<const char*, static_cast<int>(ShaderKind::Count)> kDefines = {
-    "KIND_LIT", "KIND_DISSOLVE", "KIND_HEALTHBAR", "KIND_UNLIT",
-    "KIND_SHADOW", "KIND_PARTICLE", "KIND_TRAIL", "KIND_SPRITE"};
+    "KIND_LIT",    "KIND_DISSOLVE", "KIND_HEALTHBAR", "KIND_UNLIT",
+    "KIND_SHADOW", "KIND_PARTICLE", "KIND_TRAIL",     "KIND_SPRITE"};
 
 unsigned Compile(GLenum type, const std::string& source, std::string& error) {
     const GLuint s = glCreateShader(type);

@@ -12,7 +12,7 @@ namespace platform {
 /// Uniform locations of one program (-1 when the program does not use it).
 struct GlProgram {
     unsigned id = 0;
-    int viewProj = -1;   ///< mat4: world to clip space.
+    int viewProj = -1;     ///< mat4: world to clip space.
     int cameraRight = -1;  ///< vec3: world direction of screen right (billboards).
     int cameraUp = -1;     ///< vec3: world direction of screen up (billboards).
     int lightDir = -1;     ///< vec3: direction the light travels, unit length.

@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-bool ReadVector(const nlohmann::json& part, const char* key, Vector3& out, std::string& error, std::size_t index) {
+bool ReadVector(const nlohmann::json& part, const char* key, Vector3& out, std::string& error,
+                std::size_t index) {
     auto it = part.find(key);
     if (it == part.end())
         return true;
@@ -52,7 +53,8 @@ std::optional<MeshData> ParseModel(std::string_view json, std::string_view fileN
             return fail(where + ".mesh: no primitive named \"" + name + "\"");
         Vector3 position(0), rotation(0), scale(1);
         std::string field;
-        if (!ReadVector(part, "position", position, field, index) || !ReadVector(part, "rotation", rotation, field, index) ||
+        if (!ReadVector(part, "position", position, field, index) ||
+            !ReadVector(part, "rotation", rotation, field, index) ||
             !ReadVector(part, "scale", scale, field, index))
             return fail(field);
         const Matrix4x4 placement =
@@ -68,7 +70,8 @@ std::optional<MeshData> ParseModel(std::string_view json, std::string_view fileN
 std::optional<MeshData> LoadModel(World& world, std::string_view path) {
     const std::optional<std::string> text = world.resources().LoadText(path);
     if (!text) {
-        world.console().LogWarning("Model \"" + std::string(path) + "\" not found: its renderers draw nothing");
+        world.console().LogWarning("Model \"" + std::string(path) +
+                                   "\" not found: its renderers draw nothing");
         return std::nullopt;
     }
     std::string error;

@@ -137,7 +137,9 @@ void RenderSystem::GatherRenderer(Renderer& r) {
     const PropertyIds& ids = Ids();
     const int layer = r.gameObject()->layer();
     if (slot.trail) {
-        trails_.push_back({layer, slot.trail, FirstColor(m, {ids.baseColor, ids.color, ids.mainColor, ids.tintColor}, Vector4(1))});
+        trails_.push_back(
+            {layer, slot.trail,
+             FirstColor(m, {ids.baseColor, ids.color, ids.mainColor, ids.tintColor}, Vector4(1))});
         return;
     }
     if (slot.meshId < 0)
@@ -160,7 +162,8 @@ void RenderSystem::GatherRenderer(Renderer& r) {
             break;
         }
         case ShaderKind::Particle:
-            g.instance.color = FirstColor(m, {ids.tintColor, ids.baseColor, ids.mainColor, ids.color}, Vector4(1));
+            g.instance.color =
+                FirstColor(m, {ids.tintColor, ids.baseColor, ids.mainColor, ids.color}, Vector4(1));
             g.pass = DrawPass::Additive;
             break;
         default:
@@ -172,7 +175,8 @@ void RenderSystem::GatherRenderer(Renderer& r) {
     gathered_.push_back(g);
 
     // A soft disc on the floor under solid objects; flat meshes (floors, rings, bars) cast none.
-    if (shadows && slot.kind != ShaderKind::HealthBar && slot.kind != ShaderKind::Particle && discMesh_ >= 0) {
+    if (shadows && slot.kind != ShaderKind::HealthBar && slot.kind != ShaderKind::Particle &&
+        discMesh_ >= 0) {
         const GlMesh& mesh = renderer_->meshes().Get(slot.meshId);
         const Vector3 he = mesh.halfExtents * r.transform()->lossyScale();
         const Vector3 p = r.transform()->position();
@@ -180,8 +184,8 @@ void RenderSystem::GatherRenderer(Renderer& r) {
         if (std::min({he.x, he.y, he.z}) > 0.01f && height > -0.1f && height < 6) {
             const float d = 2.2f * std::max(he.x, he.z);
             Gathered s{layer, DrawPass::Shadow, ShaderKind::Shadow, discMesh_, {}};
-            s.instance.model = glm::scale(glm::translate(Matrix4x4(1), Vector3(p.x, groundHeight + 0.02f, p.z)),
-                                          Vector3(d, 1, d));
+            s.instance.model = glm::scale(
+                glm::translate(Matrix4x4(1), Vector3(p.x, groundHeight + 0.02f, p.z)), Vector3(d, 1, d));
             s.instance.color = Vector4(0, 0, 0, 0.45f * (1 - std::max(height, 0.0f) / 6));
             gathered_.push_back(s);
         }
@@ -198,7 +202,8 @@ void RenderSystem::GatherParticles() {
         Vector4 color(1, 0.75f, 0.3f, 1);
         if (const Renderer* r = go->GetComponent<Renderer>(); r && r->sharedMaterial()) {
             const PropertyIds& ids = Ids();
-            color = FirstColor(*r->sharedMaterial(), {ids.tintColor, ids.baseColor, ids.mainColor, ids.color}, color);
+            color = FirstColor(*r->sharedMaterial(), {ids.tintColor, ids.baseColor, ids.mainColor, ids.color},
+                               color);
         }
         const Vector3 origin = ps->transform()->position();
         const double now = ps->simulationTime();

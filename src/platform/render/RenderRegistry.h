@@ -31,7 +31,9 @@ public:
     void Remove(ParticleSystem* p) { SwapRemove(particles_, p); }
     void Add(Camera* c) { AddUnique(cameras_, c); }
     /// Keeps the others in order: equal depths draw in enabling order.
-    void Remove(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+    void Remove(Camera* c) {
+        cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+    }
 
 private:
     template <class T>

@@ -26,7 +26,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* x11 = std::getenv("DISPLAY");
         const bool hasWayland = wayland && *wayland, hasX11 = x11 && *x11;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland && hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland && hasX11 ? "wayland,x11"
+                                          : hasWayland         ? "wayland"
+                                                               : "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display can be opened: ") + SDL_GetError();
@@ -44,7 +46,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
         int profile, major, minor;
         bool gles;
     };
-    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}}) {
+    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                            Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -11,8 +11,8 @@ struct SDL_Window;
 namespace platform {
 
 struct WindowOptions {
-    int width = 540;    ///< Pixels (portrait phone aspect by default).
-    int height = 960;   ///< Pixels.
+    int width = 540;   ///< Pixels (portrait phone aspect by default).
+    int height = 960;  ///< Pixels.
     bool offscreen = false;
     bool vsync = true;
     bool resizable = true;

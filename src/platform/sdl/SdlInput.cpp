@@ -15,33 +15,60 @@ KeyCode ToKeyCode(int k) {
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9))
         return static_cast<KeyCode>(k);
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_PLUS: return KeyCode::Plus;
-        case SDLK_COMMA: return KeyCode::Comma;
-        case SDLK_PERIOD: return KeyCode::Period;
-        case SDLK_SLASH: return KeyCode::Slash;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-        case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-        case SDLK_KP_0: return KeyCode::Keypad0;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        default: break;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_PLUS:
+            return KeyCode::Plus;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_KP_PLUS:
+            return KeyCode::KeypadPlus;
+        case SDLK_KP_MINUS:
+            return KeyCode::KeypadMinus;
+        case SDLK_KP_0:
+            return KeyCode::Keypad0;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        default:
+            break;
     }
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
@@ -52,10 +79,14 @@ KeyCode ToKeyCode(int k) {
 
 int MouseIndex(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -96,7 +127,8 @@ void SdlInput::SetKey(int sdlKey, bool down) {
         keysPressedSincePoll_.push_back(k);
     } else if (!down && it != keys_.end()) {
         // A tap between two frames still shows as held for one frame.
-        if (std::find(keysPressedSincePoll_.begin(), keysPressedSincePoll_.end(), k) != keysPressedSincePoll_.end())
+        if (std::find(keysPressedSincePoll_.begin(), keysPressedSincePoll_.end(), k) !=
+            keysPressedSincePoll_.end())
             keysReleaseAfterPoll_.push_back(k);
         else
             keys_.erase(it);
@@ -133,12 +165,14 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEWHEEL:
-            scroll_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            scroll_ +=
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
             break;
         case SDL_FINGERDOWN: {
             // The smallest finger id not in use, as phones number touches.
             int id = 0;
-            while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.fingerId == id; }))
+            while (std::any_of(fingers_.begin(), fingers_.end(),
+                               [id](const Finger& f) { return f.fingerId == id; }))
                 ++id;
             const Vector2 p = FingerToPixels(e.tfinger.x, e.tfinger.y);
             fingers_.push_back({e.tfinger.fingerId, id, p, p, TouchPhase::Began});
@@ -159,8 +193,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: world_.SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: world_.SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    world_.SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    world_.SetFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimized_ = true;
                     world_.SetPaused(true);
@@ -172,7 +210,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                         world_.SetPaused(false);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         default:

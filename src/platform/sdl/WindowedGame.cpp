@@ -24,7 +24,8 @@ namespace platform {
 namespace {
 
 int Fail(const std::string& what) {
-    std::fprintf(stderr, "brelka: cannot open the game window: %s; run with --headless to play without one.\n",
+    std::fprintf(stderr,
+                 "brelka: cannot open the game window: %s; run with --headless to play without one.\n",
                  what.c_str());
     return 1;
 }
@@ -167,7 +168,8 @@ private:
 
     // Vsync paces a visible window; without it (offscreen, or a driver that ignores it) a
     // target frame rate is kept by sleeping.
-    static void Pace(int targetFps, const WindowedOptions& options, std::chrono::steady_clock::time_point start) {
+    static void Pace(int targetFps, const WindowedOptions& options,
+                     std::chrono::steady_clock::time_point start) {
         if (targetFps <= 0 || options.window.offscreen)
             return;
         const auto budget = std::chrono::duration<double>(1.0 / targetFps);

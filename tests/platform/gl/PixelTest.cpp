@@ -50,7 +50,8 @@ Rgba PixelTest::Pixel(int x, int y) const {
     const int w = renderer_->width(), h = renderer_->height();
     if (x < 0 || y < 0 || x >= w || y >= h)
         return {-1, -1, -1, -1};
-    const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 

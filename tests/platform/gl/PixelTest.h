@@ -46,8 +46,8 @@ protected:
     /// A perspective camera at (0, 0, -10) looking along +z, over the whole screen.
     platform::Camera* MakeCamera(platform::Color background = {0, 0, 1, 1});
     /// A renderer of a mesh with a new material of that shader.
-    platform::Renderer* MakeRenderer(const std::string& mesh, const std::string& shader, platform::Vector3 position,
-                                     platform::Vector3 scale = {1, 1, 1});
+    platform::Renderer* MakeRenderer(const std::string& mesh, const std::string& shader,
+                                     platform::Vector3 position, platform::Vector3 scale = {1, 1, 1});
     /// Where a world point lands on the screen (pixels), by the camera's own projection.
     static platform::Vector3 ScreenOf(const platform::Camera& camera, platform::Vector3 world) {
         return camera.WorldToScreenPoint(world);

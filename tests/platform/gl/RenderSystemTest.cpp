@@ -95,7 +95,8 @@ TEST_F(RenderSystemTest, AHealthBarFillsFromTheLeftToItsValue) {
         bar->material()->SetFloat("_TargetValue", c.target);
         Draw();
         const int filled = Count(0, row, kSize, row + 1, [](const Rgba& p) { return IsColor(p, 0, 255, 0); });
-        const int pale = Count(0, row, kSize, row + 1, [](const Rgba& p) { return p.g == 255 && p.r > 100 && p.r < 255; });
+        const int pale =
+            Count(0, row, kSize, row + 1, [](const Rgba& p) { return p.g == 255 && p.r > 100 && p.r < 255; });
         const float width = right - left;
         EXPECT_NEAR(filled, width * std::min(c.value, c.target), 1.5);
         EXPECT_NEAR(pale, width * std::abs(c.target - c.value), 1.5);
@@ -116,9 +117,11 @@ TEST_F(RenderSystemTest, AViewportRectangleLimitsTheCamerasPixels) {
     Draw();
     const int h = kSize / 2;
     EXPECT_EQ(Count(0, 0, h, kSize, [](const Rgba& p) { return IsColor(p, 255, 0, 0); }), h * kSize);
-    EXPECT_EQ(Count(h, kSize / 4, kSize, 3 * kSize / 4, [](const Rgba& p) { return IsColor(p, 0, 255, 0); }), h * h);
+    EXPECT_EQ(Count(h, kSize / 4, kSize, 3 * kSize / 4, [](const Rgba& p) { return IsColor(p, 0, 255, 0); }),
+              h * h);
     // What neither camera covers stays black.
-    EXPECT_EQ(Count(h, 0, kSize, kSize / 4, [](const Rgba& p) { return IsColor(p, 0, 0, 0); }), h * kSize / 4);
+    EXPECT_EQ(Count(h, 0, kSize, kSize / 4, [](const Rgba& p) { return IsColor(p, 0, 0, 0); }),
+              h * kSize / 4);
 }
 
 TEST_F(RenderSystemTest, AnOverlayCameraDrawsOverItsBaseWithoutClearingIt) {
@@ -129,7 +132,9 @@ TEST_F(RenderSystemTest, AnOverlayCameraDrawsOverItsBaseWithoutClearingIt) {
     const int uiLayer = 5;
     base->cullingMask = 1;
     overlay->cullingMask = 1 << uiLayer;
-    MakeRenderer("Cube", "Unlit", {-1, 0, 0}, {0.5f, 0.5f, 0.5f})->material()->SetColor("_BaseColor", {1, 0, 0, 1});
+    MakeRenderer("Cube", "Unlit", {-1, 0, 0}, {0.5f, 0.5f, 0.5f})
+        ->material()
+        ->SetColor("_BaseColor", {1, 0, 0, 1});
     platform::Renderer* ui = MakeRenderer("Cube", "Unlit", {1, 0, 0}, {0.5f, 0.5f, 0.5f});
     ui->material()->SetColor("_BaseColor", {0, 1, 0, 1});
     ui->gameObject()->SetLayer(uiLayer);
@@ -148,8 +153,9 @@ TEST_F(RenderSystemTest, InstancesOfOneMeshAndShaderShareOneDrawCall) {
     MakeCamera();
     auto drawCallsFor = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            platform::Renderer* r = MakeRenderer("Capsule", "Standard", {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)},
-                                                 {0.3f, 0.3f, 0.3f});
+            platform::Renderer* r = MakeRenderer(
+                "Capsule", "Standard", {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)},
+                {0.3f, 0.3f, 0.3f});
             r->material()->SetColor("_BaseColor", {i * 0.01f, 0.5f, 0.5f, 1});
         }
         Draw();
@@ -221,7 +227,8 @@ TEST_F(RenderSystemTest, SolidObjectsCastABlobShadowOnTheFloor) {
     Draw();
     const Vector3 under = ScreenOf(*camera, {0, 0, 0});
     const Rgba p = Pixel(static_cast<int>(under.x), static_cast<int>(under.y));
-    EXPECT_LT(p.r, 200) << p.r << "," << p.g << "," << p.b << " at " << under.x << "," << under.y << " items " << system_->gatheredItems();
+    EXPECT_LT(p.r, 200) << p.r << "," << p.g << "," << p.b << " at " << under.x << "," << under.y << " items "
+                        << system_->gatheredItems();
     EXPECT_TRUE(IsColor(p, p.r, p.r, p.r));  // darkened white, not red
     system_->shadows = false;
     Draw();
