@@ -1,12 +1,51 @@
-// brelka: the game. Without a display (and until the window lands) it runs headless with the
-// autoplay bot; the options choose levels, seed, frames, the data folder, a JSON report, and
-// recording or replaying the run's input.
+// brelka: the game. With a display it opens the window; headless, or without a display, the
+// autoplay bot plays. The options choose levels, seed, frames, the data folder, a JSON report,
+// and recording or replaying the run's input.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
 
+#include "app/game/BootGame.h"
 #include "app/game/GameRun.h"
+#include "app/game/InstallGame.h"
+#include "platform/core/World.h"
+#include "services/AdBackEnd.h"
+#if BRELKA_HAS_WINDOW
+#include "platform/sdl/WindowedGame.h"
+#endif
+
+namespace {
+
+#if BRELKA_HAS_WINDOW
+/// The game in a window (a player at the screen), or one offscreen frame as a PNG.
+int RunInWindow(const RunOptions& run, long long frames, const std::string& screenshot) {
+    platform::WorldOptions options;
+    options.seed = run.seed;
+    options.consoleEcho = run.verbose;
+    options.dataDir = run.dataDir;
+    if (screenshot.empty())
+        options.fixedFrameDelta = 0;  // a window runs on measured time
+    platform::World world(options);
+    InstallGame(world);
+    if (!run.ads.empty() && !AdBackEnd::Choose(run.ads)) {
+        std::fprintf(stderr, "brelka: --ads %s: not bridge, fill, fail or skip\n", run.ads.c_str());
+        return GameRun::kBadOptions;
+    }
+    std::string error;
+    if (!BootGame(world, error)) {
+        std::fprintf(stderr, "brelka: %s\n", error.c_str());
+        return GameRun::kBadInput;
+    }
+    if (!screenshot.empty())
+        return platform::RunScreenshot(world, screenshot, static_cast<int>(frames > 0 ? frames : 120));
+    platform::WindowedOptions windowed;
+    windowed.frames = static_cast<int>(frames);
+    return platform::RunWindowed(world, windowed);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Brelka: a 3D arena action game."};
@@ -15,7 +54,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     std::string levels;
     long long frames = 0;
-    app.add_flag("--headless", headless, "Run without a window (the only way until the window lands)");
+    app.add_flag("--headless", headless, "Run without a window");
     app.add_flag("--autoplay", autoplay, "A bot plays (the default when no input is given)");
     app.add_option("--levels", levels, "Levels to play from the first: a number, or all")->default_str("all");
     app.add_option("--seed", options.seed, "Seed of the world's random source");
@@ -29,6 +68,8 @@ int main(int argc, char** argv) {
     record->excludes(replay);
     app.add_option("--ads", options.ads, "Ad back end: bridge, fill, fail or skip (default: the build setting)");
     app.add_flag("--verbose", options.verbose, "Echo the game's log to standard error");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot, "Render --frames frames offscreen and write the last one as a PNG");
     try {
         app.parse(argc, argv);
         if (!levels.empty() && levels != "all") {
@@ -50,7 +91,17 @@ int main(int argc, char** argv) {
     }
     if (frames > 0)
         options.frames = frames;
-    // Headless is all there is for now, and with no other input the bot plays.
+#if BRELKA_HAS_WINDOW
+    const bool scripted = autoplay || !options.replay.empty() || !options.record.empty();
+    if (!screenshot.empty() || (!headless && !scripted && platform::HasDisplay()))
+        return RunInWindow(options, frames, screenshot);
+#else
+    if (!screenshot.empty()) {
+        std::fprintf(stderr, "brelka: --screenshot needs a build with BRELKA_WINDOWED=ON\n");
+        return GameRun::kBadOptions;
+    }
+#endif
+    // Headless, or no display: with no recording to replay, the bot plays.
     options.autoplay = autoplay || options.replay.empty();
     (void)headless;
     GameRun run(options);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/game/AutoplayBot.h"
+#include "app/game/BootGame.h"
 #include "app/game/BuildId.h"
 #include "app/game/GameSampler.h"
 #include "app/game/InstallGame.h"
@@ -17,10 +18,8 @@
 #include "flow/GameLevelManager.h"
 #include "flow/SceneChangeController.h"
 #include "platform/core/World.h"
-#include "platform/scene/SceneManager.h"
 #include "save/GameSaver.h"
 #include "services/AdBackEnd.h"
-#include "ui/Cheat.h"
 
 namespace {
 
@@ -125,10 +124,9 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
 
     // The run starts at its first level: the bootstrap loads the record's current level.
     GameSaver::Instance().Record().levels.currentLevelID = levels.front();
-    platform::LoadError loadError;
-    if (!platform::SceneManager::Of(world).LoadScene("Start", &loadError))
-        return Fail(err, kBadInput, "the start scene cannot be loaded: " + loadError.message);
-    Cheat::RuntimeInit();
+    std::string bootError;
+    if (!BootGame(world, bootError))
+        return Fail(err, kBadInput, bootError);
 
     LevelTracker tracker;
     GameSampler sampler(world);
