@@ -59,17 +59,20 @@ int main(int argc, char** argv) {
     app.add_option("--levels", levels, "Levels to play from the first: a number, or all")->default_str("all");
     app.add_option("--seed", options.seed, "Seed of the world's random source");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1LL, 1000000000LL));
-    app.add_option("--level-time", options.levelTimeLimit, "Game seconds a level may last before it is given up")
+    app.add_option("--level-time", options.levelTimeLimit,
+                   "Game seconds a level may last before it is given up")
         ->check(CLI::Range(1.0, 1e6));
     app.add_option("--data-dir", options.dataDir, "Persistent data folder (default: a fresh temporary one)");
     app.add_option("--report", options.report, "Write the level summaries as JSON to this file");
     auto* record = app.add_option("--record", options.record, "Record the run's input to this file");
     auto* replay = app.add_option("--replay", options.replay, "Replay a recorded run headless");
     record->excludes(replay);
-    app.add_option("--ads", options.ads, "Ad back end: bridge, fill, fail or skip (default: the build setting)");
+    app.add_option("--ads", options.ads,
+                   "Ad back end: bridge, fill, fail or skip (default: the build setting)");
     app.add_flag("--verbose", options.verbose, "Echo the game's log to standard error");
     std::string screenshot;
-    app.add_option("--screenshot", screenshot, "Render --frames frames offscreen and write the last one as a PNG");
+    app.add_option("--screenshot", screenshot,
+                   "Render --frames frames offscreen and write the last one as a PNG");
     try {
         app.parse(argc, argv);
         if (!levels.empty() && levels != "all") {

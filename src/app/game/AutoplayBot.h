@@ -2,8 +2,8 @@
 // the screen would (the stick's pointer and taps). It reads the world and never writes to it.
 #pragma once
 
-#include "platform/core/Input.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Input.h"
 #include "platform/core/Math.h"
 
 class GameController;

@@ -34,7 +34,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("brelka-run-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("brelka-run-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -77,7 +78,15 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
         worldOptions.dataDir = options_.dataDir;
     }
     platform::World world(worldOptions);
+    if (!options_.extraAssetRoots.empty()) {
+        std::vector<std::filesystem::path> roots = options_.extraAssetRoots;
+        for (const auto& root : world.application().assetRoots())
+            roots.push_back(root);
+        world.application().SetAssetRoots(roots);
+    }
     InstallGame(world);
+    if (options_.install)
+        options_.install(world);
     if (!options_.ads.empty() && !AdBackEnd::Choose(options_.ads))
         return Fail(err, kBadOptions, "--ads " + options_.ads + ": not bridge, fill, fail or skip");
 
@@ -87,8 +96,9 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
         levels = replay.levels;
         for (int id : levels)
             if (!DICT_LEVEL::Para().Find(id))
-                return Fail(err, kBadInput, "replay " + options_.replay.string() + ": level " + std::to_string(id) +
-                                                " is not in the level table");
+                return Fail(err, kBadInput,
+                            "replay " + options_.replay.string() + ": level " + std::to_string(id) +
+                                " is not in the level table");
     } else {
         for (const auto& [id, row] : DICT_LEVEL::Para())
             if (row)
@@ -151,12 +161,15 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
             std::fflush(out);
             resultAt = sample.time;
         }
-        SceneChangeController* change = waitingFrames > 0 ? world.FindObjectOfType<SceneChangeController>() : nullptr;
+        SceneChangeController* change =
+            waitingFrames > 0 ? world.FindObjectOfType<SceneChangeController>() : nullptr;
         if (change && change->loadFailed()) {
-            status = Fail(err, kBadInput, "a scene of level " + std::to_string(sample.levelId) + " cannot be loaded");
+            status = Fail(err, kBadInput,
+                          "a scene of level " + std::to_string(sample.levelId) + " cannot be loaded");
             break;
         }
-        if (tracker.playing() || sample.state == EGameState::GamePrepare || sample.state == EGameState::Shop) {
+        if (tracker.playing() || sample.state == EGameState::GamePrepare ||
+            sample.state == EGameState::Shop) {
             waitingFrames = 0;
         } else if (resultAt < 0 && ++waitingFrames > kLoadFrameLimit) {
             status = Fail(err, kBadInput, "the game did not reach its first level's start");

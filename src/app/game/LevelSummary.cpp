@@ -19,9 +19,11 @@ std::string LevelSummary::ToText() const {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(worldHash));
     std::string text = platform::Format(
-        "level {0} ({1} {2}): {3} in {4:F1} s, kills {5}, coins {6}, damage taken {7:F1}, peak enemies alive {8}, "
+        "level {0} ({1} {2}): {3} in {4:F1} s, kills {5}, coins {6}, damage taken {7:F1}, peak enemies alive "
+        "{8}, "
         "hash {9}\n",
-        index, levelId, name, result, gameTime, kills, coins, damageTaken, peakEnemiesAlive, std::string(hash));
+        index, levelId, name, result, gameTime, kills, coins, damageTaken, peakEnemiesAlive,
+        std::string(hash));
     for (const WaveSummary& w : waves)
         text += platform::Format("  wave {0}: {1} {2:F1} s, damage {3:F1}{4}\n", w.wave,
                                  w.cleared ? "cleared in" : "not cleared after", w.clearTime, w.damageTaken,

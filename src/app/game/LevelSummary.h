@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 struct WaveSummary {
-    int wave = 0;             ///< 1 for the first wave
-    double clearTime = 0;     ///< game seconds from its first spawn to its last enemy gone
-    float damageTaken = 0;    ///< health the character lost meanwhile
-    bool cleared = false;     ///< false when the level ended first
-    bool spike = false;       ///< clear time or damage more than twice the previous wave's
+    int wave = 0;           ///< 1 for the first wave
+    double clearTime = 0;   ///< game seconds from its first spawn to its last enemy gone
+    float damageTaken = 0;  ///< health the character lost meanwhile
+    bool cleared = false;   ///< false when the level ended first
+    bool spike = false;     ///< clear time or damage more than twice the previous wave's
 };
 
 struct LevelSummary {

@@ -79,7 +79,8 @@ std::size_t ReadFrame(const json& j, platform::InputFrame& f) {
 }
 
 std::string Digest(const std::string& body) {
-    return platform::crypto::Md5Hex(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    return platform::crypto::Md5Hex(
+        std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ bool ReplayFile::Save(const std::filesystem::path& path, std::string& error) con
     std::string body;
     for (const FrameRun& r : runs)
         body += FrameJson(r.frame, r.count).dump() + "\n";
-    json header = {{"format", kFormat},   {"version", kVersion},         {"build", build}, {"seed", seed},
-                   {"levels", levels},    {"frames", FrameCount()},     {"digest", Digest(body)}};
+    json header = {{"format", kFormat}, {"version", kVersion},    {"build", build},        {"seed", seed},
+                   {"levels", levels},  {"frames", FrameCount()}, {"digest", Digest(body)}};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << header.dump() << "\n" << body;
     out.flush();
@@ -128,13 +129,15 @@ bool ReplayFile::Load(const std::filesystem::path& path, const std::string& expe
     const std::string body = rest.str();
     try {
         json header = json::parse(headerLine);
-        if (header.at("format").get<std::string>() != kFormat || header.at("version").get<int>() != kVersion) {
+        if (header.at("format").get<std::string>() != kFormat ||
+            header.at("version").get<int>() != kVersion) {
             error = "replay " + path.string() + ": not a recording of this game";
             return false;
         }
         out.build = header.at("build").get<std::string>();
         if (out.build != expectedBuild) {
-            error = "replay " + path.string() + ": recorded by build " + out.build + ", this is build " + expectedBuild;
+            error = "replay " + path.string() + ": recorded by build " + out.build + ", this is build " +
+                    expectedBuild;
             return false;
         }
         if (header.at("digest").get<std::string>() != Digest(body)) {

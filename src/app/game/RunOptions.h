@@ -2,8 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace platform {
+class World;
+}
 
 /// How one run of the game goes (the executable's options).
 struct RunOptions {
@@ -24,4 +30,8 @@ struct RunOptions {
     std::filesystem::path replay;
     /// Echo the game's console to standard error.
     bool verbose = false;
+    /// Asset folders searched before the game's own (tools and tests with scenes of their own).
+    std::vector<std::filesystem::path> extraAssetRoots;
+    /// Runs after the game is installed on the run's World (more component types).
+    std::function<void(platform::World&)> install;
 };
