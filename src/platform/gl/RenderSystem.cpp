@@ -102,7 +102,8 @@ void RenderSystem::Detach() {
     if (renderer_)
         renderer_->meshes().SetModelSource(nullptr);
     renderer_ = nullptr;
-    // Mesh ids belong to the renderer's cache.
+    // Painters draw with the renderer's textures; mesh ids belong to its cache.
+    painters_.clear();
     slots_.clear();
     quadMesh_ = discMesh_ = -1;
 }

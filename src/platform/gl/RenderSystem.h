@@ -36,11 +36,12 @@ public:
 
     /// Draws through this renderer from now on (it must stay alive until Detach).
     void Attach(GlRenderer& renderer);
-    /// Stops drawing (the renderer is going away); frames then draw nothing.
+    /// Stops drawing (the renderer is going away) and drops the painters; frames then draw
+    /// nothing.
     void Detach();
     GlRenderer* renderer() const { return renderer_; }
 
-    /// Painters run in the order added, every frame.
+    /// Painters run in the order added, every frame, until Detach.
     void AddPainter(Painter painter) { painters_.push_back(std::move(painter)); }
 
     /// Draws the frame now (Render() does it in the world's render phase).
