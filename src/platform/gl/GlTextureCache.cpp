@@ -19,9 +19,10 @@ unsigned GlTextureCache::Get(const std::string& path) {
     unsigned id = 0;
     const auto bytes = world_.resources().LoadBytes(path);
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = bytes && !bytes->empty()
-                          ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4)
-                          : nullptr;
+    stbi_uc* pixels =
+        bytes && !bytes->empty()
+            ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+            : nullptr;
     if (!pixels) {
         world_.console().LogWarning("Image \"" + path + "\" " + (bytes ? "cannot be read" : "not found") +
                                     ": its sprites draw as plain colour");

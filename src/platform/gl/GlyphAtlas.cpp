@@ -16,7 +16,8 @@ struct GlyphAtlas::Font {
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::filesystem::path& font, std::string& error, int textureSize) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::filesystem::path& font, std::string& error,
+                                             int textureSize) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(font);
     if (!bytes || bytes->empty()) {
         error = "the font " + font.string() + " is missing";
@@ -35,7 +36,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::filesystem::path& font, 
     atlas->size_ = textureSize;
     glGenTextures(1, &atlas->texture_);
     glBindTexture(GL_TEXTURE_2D, atlas->texture_);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(textureSize) * static_cast<std::size_t>(textureSize), 0);
+    std::vector<std::uint8_t> zero(
+        static_cast<std::size_t>(textureSize) * static_cast<std::size_t>(textureSize), 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, textureSize, textureSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -66,7 +68,8 @@ float GlyphAtlas::Descent(float pixelHeight) const {
 
 float GlyphAtlas::LineHeight(float pixelHeight) const {
     const Font& f = *font_;
-    return stbtt_ScaleForPixelHeight(&f.info, pixelHeight) * static_cast<float>(f.ascent - f.descent + f.lineGap);
+    return stbtt_ScaleForPixelHeight(&f.info, pixelHeight) *
+           static_cast<float>(f.ascent - f.descent + f.lineGap);
 }
 
 void GlyphAtlas::Reset() {
@@ -122,7 +125,8 @@ bool GlyphAtlas::Bake(char32_t codepoint, int pixels, Glyph& out) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
     const float s = static_cast<float>(size_);
     // stb's boxes grow downward from the baseline; ours grow upward.
-    out.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w), static_cast<float>(h)};
+    out.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w),
+                static_cast<float>(h)};
     out.uv = {static_cast<float>(penX_) / s, static_cast<float>(penY_) / s, static_cast<float>(w) / s,
               static_cast<float>(h) / s};
     penX_ += w + 1;

@@ -19,13 +19,14 @@ public:
     /// A glyph at one pixel size: its quad relative to the pen on the baseline (y up) and where
     /// it lies in the texture (uv, origin at the texture's first row).
     struct Glyph {
-        float advance = 0;   ///< Pixels to the next pen position.
-        Rect quad;           ///< Pixels from the pen; empty for blanks.
-        Rect uv;             ///< Fractions of the texture.
+        float advance = 0;  ///< Pixels to the next pen position.
+        Rect quad;          ///< Pixels from the pen; empty for blanks.
+        Rect uv;            ///< Fractions of the texture.
     };
 
     /// Null with a reason when the font cannot be read. Needs a current GL context.
-    static std::unique_ptr<GlyphAtlas> Open(const std::filesystem::path& font, std::string& error, int textureSize = 1024);
+    static std::unique_ptr<GlyphAtlas> Open(const std::filesystem::path& font, std::string& error,
+                                            int textureSize = 1024);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;

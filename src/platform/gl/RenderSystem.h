@@ -55,6 +55,8 @@ public:
 
     /// Items gathered last frame (before per-camera culling), for diagnostics.
     int gatheredItems() const { return static_cast<int>(gathered_.size()); }
+    /// Renderers of the last frame whose mesh name is neither a primitive nor a model.
+    int unresolvedMeshes() const { return unresolved_; }
 
 private:
     struct Slot {
@@ -95,6 +97,7 @@ private:
     SpriteBatch sprites_;
     std::vector<Painter> painters_;
     std::unordered_map<const Renderer*, Slot> slots_;
+    int unresolved_ = 0;
     int quadMesh_ = -1;
     int discMesh_ = -1;
 };

@@ -124,7 +124,8 @@ void UiPainter::PaintText(const Text& text, Color color, SpriteBatch& batch) {
         i = next(lineEnd(i, w));
     }
     const float lineHeight = glyphs_.LineHeight(px);
-    const float blockHeight = glyphs_.Ascent(px) + glyphs_.Descent(px) + lineHeight * static_cast<float>(lines - 1);
+    const float blockHeight =
+        glyphs_.Ascent(px) + glyphs_.Descent(px) + lineHeight * static_cast<float>(lines - 1);
     const int a = static_cast<int>(text.alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float top = box.y + box.height;

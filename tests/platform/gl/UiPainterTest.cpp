@@ -121,7 +121,8 @@ TEST_F(UiPainterTest, AFilledImageShowsOnlyItsShare) {
         SCOPED_TRACE(fill);
         image->SetFillAmount(fill);
         Draw();
-        EXPECT_NEAR(Count(0, 48, kSize, 49, [](const Rgba& p) { return IsColor(p, 255, 0, 0); }), 76 * fill, 1);
+        EXPECT_NEAR(Count(0, 48, kSize, 49, [](const Rgba& p) { return IsColor(p, 255, 0, 0); }), 76 * fill,
+                    1);
     }
 }
 
