@@ -1,0 +1,16 @@
+// The level's camera rig. The level controller switches cm1 off when the level ends, so the
+// remaining cameras of the arrangement take over.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/render/DollyCart.h"
+#include "platform/render/VirtualCamera.h"
+
+class CameraController : public platform::Component {
+public:
+    platform::Handle<platform::DollyCart> cart;     ///< the dolly cart of the rig
+    platform::Handle<platform::VirtualCamera> cm1;  ///< the play camera, off once the level ends
+    platform::Handle<platform::VirtualCamera> cm2;
+    platform::Handle<platform::VirtualCamera> cm3;
+};
