@@ -51,7 +51,8 @@ TEST_F(CharacterTest, TheStickWalksTheCharacterAtTopSpeedAlongItsDirection) {
     const Vector3 before = character->transform()->position();
     Frames(60);
     const Vector3 travelled = character->transform()->position() - before;
-    EXPECT_NEAR(travelled.z, 8, 0.8f) << "one second at top speed; travelled " << platform::ToString(travelled);
+    EXPECT_NEAR(travelled.z, 8, 0.8f)
+        << "one second at top speed; travelled " << platform::ToString(travelled);
     EXPECT_NEAR(travelled.x, 0, 0.2f);
     EXPECT_NEAR(GroundSpeed(), 8, 0.8f);
     EXPECT_GT(platform::Dot(character->transform()->forward(), Vector3(0, 0, 1)), 0.99f)

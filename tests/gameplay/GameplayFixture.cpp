@@ -23,7 +23,8 @@ GameplayFixture::GameplayFixture() {
     touch = InputTouch::Instance();
 }
 
-GameObject* GameplayFixture::Box(const std::string& name, Vector3 centre, Vector3 size, const std::string& layer) {
+GameObject* GameplayFixture::Box(const std::string& name, Vector3 centre, Vector3 size,
+                                 const std::string& layer) {
     GameObject* go = Make(name);
     go->SetLayer(world().layers().NameToLayer(layer));
     go->transform()->SetPosition(centre);
@@ -31,7 +32,9 @@ GameObject* GameplayFixture::Box(const std::string& name, Vector3 centre, Vector
     return go;
 }
 
-GameObject* GameplayFixture::Floor() { return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, "Ground"); }
+GameObject* GameplayFixture::Floor() {
+    return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, "Ground");
+}
 
 Dummy* GameplayFixture::Enemy(Vector3 at, float health) {
     // Its position is at its feet, as a character's is, with the body above.

@@ -6,8 +6,8 @@
 #include "gameplay/guns/Bullet.h"
 #include "gameplay/guns/Gun.h"
 #include "gameplay/guns/GunSystem.h"
-#include "save/GameSaver.h"
 #include "platform/physics/Physics.h"
+#include "save/GameSaver.h"
 
 namespace brelka::test {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(GunTest, TheNearestEnemyInSightIsTheTarget) {
     struct Case {
         const char* what;
         std::vector<Vector3> enemies;
-        bool wall;  // a wall across +z at 2 m
+        bool wall;   // a wall across +z at 2 m
         int target;  // index into enemies, -1 for none
     };
     const float r = 7;  // inside the first gun's 8 m
@@ -62,7 +62,8 @@ TEST_F(GunTest, TheNearestEnemyInSightIsTheTarget) {
         platform::GameObject* wall = c.wall ? Box("Wall", {0, 1.5f, 2}, {6, 3, 0.5f}, "Default") : nullptr;
         Frames(2);  // the physics world takes the new colliders on its next step
         platform::Transform* found = guns->Search();
-        platform::Transform* expected = c.target < 0 ? nullptr : made[static_cast<std::size_t>(c.target)]->transform();
+        platform::Transform* expected =
+            c.target < 0 ? nullptr : made[static_cast<std::size_t>(c.target)]->transform();
         EXPECT_EQ(found, expected) << c.what;
         for (Dummy* d : made)
             world().DestroyImmediate(d->gameObject());
@@ -138,7 +139,8 @@ TEST_F(GunTest, BulletsAreMadeByTheLastGunCreatedAndKeepTheirAttackAcrossUpgrade
     Gun* last = guns->GunInstances().back().Get();
     guns->GetGun()->Fire();
     Bullet* bullet = Pool().ActiveList()[0].Get();
-    EXPECT_FLOAT_EQ(bullet->attack, last->bulletAttack) << "every gun registers the shared pool; the last one wins";
+    EXPECT_FLOAT_EQ(bullet->attack, last->bulletAttack)
+        << "every gun registers the shared pool; the last one wins";
     EXPECT_FLOAT_EQ(bullet->speed, last->bulletSpeed);
     const float attack = bullet->attack;
     bullet->Recycle();

@@ -7,7 +7,9 @@
 using platform::Vector2;
 using platform::Vector3;
 
-void Character::EditableFields(Character& c, platform::FieldVisitor& v) { Entity::EditableFields(c, v); }
+void Character::EditableFields(Character& c, platform::FieldVisitor& v) {
+    Entity::EditableFields(c, v);
+}
 
 void Character::OnInit() {
     movement = gameObject()->GetComponent<RigidbodyMovement>();

@@ -2,7 +2,9 @@
 
 #include "platform/core/GameObject.h"
 
-void CharacterAnimator::Awake() { animator = gameObject()->GetComponent<platform::Animator>(); }
+void CharacterAnimator::Awake() {
+    animator = gameObject()->GetComponent<platform::Animator>();
+}
 
 void CharacterAnimator::Motion(platform::Vector2 value) {
     if (platform::Animator* a = animator.Get()) {

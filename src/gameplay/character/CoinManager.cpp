@@ -20,7 +20,9 @@ CoinManager::CoinManager() {
         coin = item->count;
 }
 
-void CoinManager::SetAllCoin(int value) { coin = std::max(0, value); }
+void CoinManager::SetAllCoin(int value) {
+    coin = std::max(0, value);
+}
 
 void CoinManager::Add(int count) {
     if (ObjItem* item = CoinItem())

@@ -19,5 +19,7 @@ void HealthBar::SetValue(float value) {
     const int id = valueId;
     Utility::StartTimer(
         *this, kEaseSeconds, [m, id, value] { m->SetFloat(id, value); },
-        [m, id, all, value](float elapsed) { m->SetFloat(id, all - (all - value) * elapsed / kEaseSeconds); });
+        [m, id, all, value](float elapsed) {
+            m->SetFloat(id, all - (all - value) * elapsed / kEaseSeconds);
+        });
 }

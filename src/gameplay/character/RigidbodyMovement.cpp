@@ -20,7 +20,9 @@ void RigidbodyMovement::EditableFields(RigidbodyMovement& m, platform::FieldVisi
     platform::Field(v, "Settings", m.Settings);
 }
 
-void RigidbodyMovement::Awake() { body = gameObject()->GetComponent<platform::Rigidbody>(); }
+void RigidbodyMovement::Awake() {
+    body = gameObject()->GetComponent<platform::Rigidbody>();
+}
 
 void RigidbodyMovement::Input(Vector3 input) {
     velocity = platform::Normalized(input);
@@ -47,7 +49,8 @@ void RigidbodyMovement::Rotate() {
     const float yaw = std::atan2(velocity.x, velocity.z) * platform::kRad2Deg;
     const platform::Quaternion target = platform::AngleAxis(yaw, Vector3(0, 1, 0));
     platform::Transform* t = transform();
-    t->SetRotation(platform::Slerp(t->rotation(), target, Settings.RotationSpeed * world().time().deltaTime()));
+    t->SetRotation(
+        platform::Slerp(t->rotation(), target, Settings.RotationSpeed * world().time().deltaTime()));
 }
 
 bool RigidbodyMovement::LookAt(Vector3 target) {
@@ -56,7 +59,8 @@ bool RigidbodyMovement::LookAt(Vector3 target) {
     if (platform::SqrMagnitude(d) == 0)
         return false;
     const platform::Quaternion look = platform::LookRotation(d, Vector3(0, 1, 0));
-    t->SetRotation(platform::Slerp(t->rotation(), look, Settings.RotationSpeed * world().time().deltaTime() * 2));
+    t->SetRotation(
+        platform::Slerp(t->rotation(), look, Settings.RotationSpeed * world().time().deltaTime() * 2));
     return platform::Dot(t->forward(), platform::Normalized(d)) > 0.99f;
 }
 

@@ -42,9 +42,8 @@ void AimIndicator::LateUpdate() {
     }
     if (platform::GameObject* m = marker.Get()) {
         // Only a target found on this frame counts: before play and after death nobody aims.
-        platform::Transform* target = guns && guns->LastSearchFrame() == world().time().frameCount()
-                                          ? guns->LastTarget()
-                                          : nullptr;
+        platform::Transform* target =
+            guns && guns->LastSearchFrame() == world().time().frameCount() ? guns->LastTarget() : nullptr;
         const bool show = target && alive;
         if (m->activeSelf() != show)
             m->SetActive(show);

@@ -20,9 +20,9 @@ public:
     platform::Handle<platform::GameObject> ring;
     /// Shown over the current target.
     platform::Handle<platform::GameObject> marker;
-    float ringHeight = 0.02f;   ///< metres above the character's feet
+    float ringHeight = 0.02f;     ///< metres above the character's feet
     float ringThickness = 0.02f;  ///< the ring's scale along up
-    float markerHeight = 2.2f;  ///< metres above the target's position
+    float markerHeight = 2.2f;    ///< metres above the target's position
 
     static void EditableFields(AimIndicator& a, platform::FieldVisitor& v);
 

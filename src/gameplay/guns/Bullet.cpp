@@ -8,7 +8,9 @@
 
 using platform::Vector3;
 
-void Bullet::Awake() { trail = gameObject()->GetComponentInChildren<platform::TrailRenderer>(true); }
+void Bullet::Awake() {
+    trail = gameObject()->GetComponentInChildren<platform::TrailRenderer>(true);
+}
 
 void Bullet::Fire(Vector3 startPoint, Vector3 direction, float lifeSeconds) {
     lastPos = currentPos = startPoint;

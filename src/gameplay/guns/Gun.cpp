@@ -58,8 +58,9 @@ Handle<Bullet> Gun::Create() {
     Bullet* bullet = go ? go->GetComponent<Bullet>() : nullptr;
     if (!bullet) {
         if (!reportedBrokenModel)
-            world().console().LogError("[Brelka] Gun \"" + name() + "\": the bullet model " +
-                                       (bulletSource ? "\"" + bulletSource->path() + "\" has no Bullet" : "is missing"));
+            world().console().LogError(
+                "[Brelka] Gun \"" + name() + "\": the bullet model " +
+                (bulletSource ? "\"" + bulletSource->path() + "\" has no Bullet" : "is missing"));
         reportedBrokenModel = true;
         if (go)
             world().Destroy(go);

@@ -20,16 +20,16 @@ public:
     /// Name of the pool every gun's bullets share.
     static constexpr const char* kBulletPool = "Bullet";
 
-    platform::Handle<platform::Transform> firePoint;  ///< bullets start here, along its forward
+    platform::Handle<platform::Transform> firePoint;    ///< bullets start here, along its forward
     platform::Handle<platform::ParticleSystem> fireFx;  ///< muzzle flash, optional
-    float attackRange = 10;     ///< metres: target search radius and line-of-sight length
+    float attackRange = 10;       ///< metres: target search radius and line-of-sight length
     float attackInterval = 0.5f;  ///< seconds between two shots
-    int targetMask = 0;         ///< layers searched for targets
+    int targetMask = 0;           ///< layers searched for targets
     std::shared_ptr<platform::Prefab> bulletSource;  ///< the bullet model
-    float bulletAttack = 1;     ///< damage of this gun's bullets
-    float bulletSpeed = 20;     ///< metres per second
-    float recycle = 5;          ///< seconds a bullet flies before it returns to the pool
-    int ignoreMask = 0;         ///< layers that sight rays and bullets pass through
+    float bulletAttack = 1;                          ///< damage of this gun's bullets
+    float bulletSpeed = 20;                          ///< metres per second
+    float recycle = 5;                               ///< seconds a bullet flies before it returns to the pool
+    int ignoreMask = 0;                              ///< layers that sight rays and bullets pass through
 
     /// Fires when the interval since the last shot has passed; else nothing.
     void Fire();

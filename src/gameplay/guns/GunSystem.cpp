@@ -115,7 +115,9 @@ void GunSystem::ChangeGun(int id) {
     SetGunState(true);
 }
 
-void GunSystem::Upgrade() { ChangeGun(IndexOf(gun.Get()) + 1); }
+void GunSystem::Upgrade() {
+    ChangeGun(IndexOf(gun.Get()) + 1);
+}
 
 void GunSystem::SetGunIndex(int value) {
     const int last = std::max(0, static_cast<int>(gunSources.size()) - 1);
