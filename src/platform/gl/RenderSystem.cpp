@@ -102,7 +102,8 @@ void RenderSystem::Detach() {
     if (renderer_)
         renderer_->meshes().SetModelSource(nullptr);
     renderer_ = nullptr;
-    // Mesh ids belong to the renderer's cache.
+    // Painters draw with the renderer's textures; mesh ids belong to its cache.
+    painters_.clear();
     slots_.clear();
     quadMesh_ = discMesh_ = -1;
 }
@@ -142,8 +143,11 @@ void RenderSystem::GatherRenderer(Renderer& r) {
              FirstColor(m, {ids.baseColor, ids.color, ids.mainColor, ids.tintColor}, Vector4(1))});
         return;
     }
-    if (slot.meshId < 0)
+    if (slot.meshId < 0) {
+        if (!r.mesh.empty())
+            ++unresolved_;
         return;
+    }
 
     Gathered g{layer, DrawPass::Opaque, slot.kind, slot.meshId, {}};
     g.instance.model = r.transform()->localToWorldMatrix();
@@ -174,14 +178,16 @@ void RenderSystem::GatherRenderer(Renderer& r) {
         g.pass = DrawPass::Blended;
     gathered_.push_back(g);
 
-    // A soft disc on the floor under solid objects; flat meshes (floors, rings, bars) cast none.
+    // A soft disc on the floor under solid objects; flat meshes (rings, bars, zones) cast none.
     if (shadows && slot.kind != ShaderKind::HealthBar && slot.kind != ShaderKind::Particle &&
         discMesh_ >= 0) {
         const GlMesh& mesh = renderer_->meshes().Get(slot.meshId);
         const Vector3 he = mesh.halfExtents * r.transform()->lossyScale();
         const Vector3 p = r.transform()->position();
         const float height = p.y - groundHeight;
-        if (std::min({he.x, he.y, he.z}) > 0.01f && height > -0.1f && height < 6) {
+        // Blobs suit small movers (characters, enemies, props); walls and floors get none.
+        if (std::min({he.x, he.y, he.z}) > 0.01f && std::max(he.x, he.z) < 1.5f && height > -0.1f &&
+            height < 6) {
             const float d = 2.2f * std::max(he.x, he.z);
             Gathered s{layer, DrawPass::Shadow, ShaderKind::Shadow, discMesh_, {}};
             s.instance.model = glm::scale(
@@ -224,6 +230,7 @@ void RenderSystem::GatherParticles() {
 
 void RenderSystem::Gather() {
     gathered_.clear();
+    unresolved_ = 0;
     trails_.clear();
     for (Renderer* r : registry_.renderers())
         GatherRenderer(*r);

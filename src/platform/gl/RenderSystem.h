@@ -36,11 +36,12 @@ public:
 
     /// Draws through this renderer from now on (it must stay alive until Detach).
     void Attach(GlRenderer& renderer);
-    /// Stops drawing (the renderer is going away); frames then draw nothing.
+    /// Stops drawing (the renderer is going away) and drops the painters; frames then draw
+    /// nothing.
     void Detach();
     GlRenderer* renderer() const { return renderer_; }
 
-    /// Painters run in the order added, every frame.
+    /// Painters run in the order added, every frame, until Detach.
     void AddPainter(Painter painter) { painters_.push_back(std::move(painter)); }
 
     /// Draws the frame now (Render() does it in the world's render phase).
@@ -54,6 +55,8 @@ public:
 
     /// Items gathered last frame (before per-camera culling), for diagnostics.
     int gatheredItems() const { return static_cast<int>(gathered_.size()); }
+    /// Renderers of the last frame whose mesh name is neither a primitive nor a model.
+    int unresolvedMeshes() const { return unresolved_; }
 
 private:
     struct Slot {
@@ -94,6 +97,7 @@ private:
     SpriteBatch sprites_;
     std::vector<Painter> painters_;
     std::unordered_map<const Renderer*, Slot> slots_;
+    int unresolved_ = 0;
     int quadMesh_ = -1;
     int discMesh_ = -1;
 };

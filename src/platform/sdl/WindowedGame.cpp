@@ -13,8 +13,11 @@
 
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/PngFile.h"
 #include "platform/gl/RenderSystem.h"
+#include "platform/gl/UiPainter.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/ImGuiGui.h"
 #include "platform/sdl/SdlInput.h"
@@ -86,6 +89,9 @@ public:
             renderSystem_->Detach();
         world_.SetInputBackend(&world_.scriptedInput());
         debugGui_.reset();
+        uiPainter_.reset();
+        textures_.reset();
+        glyphs_.reset();
         renderer_.reset();
         window_.reset();
     }
@@ -102,6 +108,13 @@ public:
             return Fail(error);
         renderSystem_ = &world_.AddSystem<RenderSystem>(world_);
         renderSystem_->Attach(*renderer_);
+        glyphs_ = GlyphAtlas::Open(options.font, error);
+        if (!glyphs_)
+            return Fail(error);
+        textures_ = std::make_unique<GlTextureCache>(world_);
+        uiPainter_ = std::make_unique<UiPainter>(world_, *glyphs_, *textures_);
+        UiPainter* painter = uiPainter_.get();
+        renderSystem_->AddPainter([painter](SpriteBatch& batch) { painter->Paint(batch); });
         if (options.debugGui) {
             debugGui_ = std::make_unique<DebugGuiLayer>();
             if (!debugGui_->Open(*window_, options.font, error))
@@ -183,6 +196,9 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<DebugGuiLayer> debugGui_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<UiPainter> uiPainter_;
     RenderSystem* renderSystem_ = nullptr;
     GuiSystem* gui_ = nullptr;
     ImGuiGui imgui_;
