@@ -152,20 +152,9 @@ std::string ObjPlayerJson::ToJson(const ObjPlayer& record) {
     return ToJsonValue(record).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
-// A record is five levels deep; a file nested far deeper is damaged, and reading or freeing
-// it level by level could exhaust the stack.
-constexpr int kMaxRecordDepth = 64;
-struct TooDeep {};
-}  // namespace
-
 std::optional<ObjPlayer> ObjPlayerJson::FromJson(std::string_view json, std::string* problem) {
     try {
-        const Json root = Json::parse(json, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxRecordDepth)
-                throw TooDeep{};
-            return true;
-        });
+        const Json root = Json::parse(json);
         if (!root.is_object()) {
             throw MapError("record: expected an object");
         }
@@ -177,10 +166,6 @@ std::optional<ObjPlayer> ObjPlayerJson::FromJson(std::string_view json, std::str
     } catch (const MapError& e) {
         if (problem) {
             *problem = e.what();
-        }
-    } catch (const TooDeep&) {
-        if (problem) {
-            *problem = "nested deeper than " + std::to_string(kMaxRecordDepth) + " levels";
         }
     }
     return std::nullopt;

@@ -150,7 +150,7 @@ TEST_F(GameSaverStorageTest, RecordJsonThatDoesNotMapCountsAsNoRecord) {
     EXPECT_FALSE(LoggedError());
 }
 
-TEST_F(GameSaverStorageTest, AMainFileNestedTensOfThousandsDeepFallsBackToTheBackup) {
+TEST_F(GameSaverStorageTest, AMainFileNestedTensOfThousandsDeepLoadsTheBackupWithoutCrashing) {
     const int depth = 200000;
     for (const char* key : {"name", "bag"}) {
         WriteSave(kMain,
