@@ -1,6 +1,17 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/enemy/AnimationCallback.h"
+#include "gameplay/enemy/AttackBehaviour.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/enemy/EnemyAnimator.h"
 #include "gameplay/level/CameraController.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "gameplay/zones/HomePlace.h"
+#include "gameplay/zones/Obstacle.h"
+#include "gameplay/zones/ObstaclePlace.h"
+#include "gameplay/zones/PathProbe.h"
+#include "gameplay/zones/Shop.h"
+#include "gameplay/zones/TriggerCallback.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 
@@ -21,4 +32,15 @@ void VisitCameraController(CameraController& c, FieldVisitor& v) {
 // One line per type; the field walks sit above (or in the type, as T::EditableFields).
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
     registry.Register<CameraController>(VisitCameraController);
+    registry.Register<Enemy>(Enemy::EditableFields);
+    registry.Register<AttackBehaviour>(AttackBehaviour::EditableFields);
+    registry.Register<EnemyAnimator>();
+    registry.Register<AnimationCallback>();
+    registry.Register<EnemyManager>(EnemyManager::EditableFields);
+    registry.Register<Obstacle>(Obstacle::EditableFields);
+    registry.Register<ObstaclePlace>(ObstaclePlace::EditableFields);
+    registry.Register<HomePlace>();
+    registry.Register<Shop>();
+    registry.Register<TriggerCallback>();
+    registry.Register<PathProbe>(PathProbe::EditableFields);
 }
