@@ -17,6 +17,10 @@ void Animator::Awake() {
     AnimatorSystem::Of(world()).Register(this);
 }
 
+void Animator::OnDestroy() {
+    AnimatorSystem::Of(world()).Unregister(this);
+}
+
 void Animator::OnDisable() {
     if (!keepStateOnDisable)
         Rebind();

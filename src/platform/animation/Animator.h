@@ -84,6 +84,7 @@ public:
 
     void Awake() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Value {

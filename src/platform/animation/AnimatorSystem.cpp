@@ -16,10 +16,15 @@ void AnimatorSystem::Register(Animator* animator) {
         animators_.emplace_back(animator);
 }
 
+void AnimatorSystem::Unregister(Animator* animator) {
+    std::erase(animators_, Handle<Animator>(animator));
+}
+
 void AnimatorSystem::AfterUpdate() {
     std::erase_if(animators_, [](const Handle<Animator>& h) { return !h.GetEvenIfDestroying(); });
     // Event receivers may add animators or destroy objects: step a snapshot through handles.
-    std::vector<Handle<Animator>> snapshot = animators_;
+    stepping_.assign(animators_.begin(), animators_.end());
+    auto& snapshot = stepping_;
     const float scaled = world_.time().deltaTime();
     const float unscaled = world_.time().unscaledDeltaTime();
     for (auto& h : snapshot) {
@@ -28,6 +33,7 @@ void AnimatorSystem::AfterUpdate() {
             continue;
         a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
     }
+    stepping_.clear();
 }
 
 }  // namespace platform

@@ -18,12 +18,16 @@ public:
     /// The world's system, added on first use.
     static AnimatorSystem& Of(World& world);
 
+    /// Steps the animator from the next AfterUpdate on; the same animator twice counts once.
     void Register(Animator* animator);
+    /// Stops stepping it (on destroy).
+    void Unregister(Animator* animator);
     void AfterUpdate() override;
 
 private:
     World& world_;
     std::vector<Handle<Animator>> animators_;
+    std::vector<Handle<Animator>> stepping_;  // this frame's snapshot, kept for its capacity
 };
 
 }  // namespace platform

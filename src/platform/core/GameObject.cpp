@@ -36,33 +36,71 @@ void GameObject::SetActive(bool value) {
     RefreshActive();
 }
 
+void GameObject::SetActive(std::span<const std::pair<GameObject*, bool>> objects) {
+    std::vector<GameObject*> changed;
+    for (auto [go, value] : objects)
+        if (go && go->activeSelf_ != value) {
+            go->activeSelf_ = value;
+            changed.push_back(go);
+        }
+    RefreshActive(changed);
+}
+
 void GameObject::RefreshActive() {
+    GameObject* self = this;
+    RefreshActive(std::span<GameObject* const>(&self, 1));
+}
+
+void GameObject::MarkActive(std::vector<std::pair<Handle<GameObject>, bool>>& changed) {
     bool parentActive = transform_->parent() ? transform_->parent()->gameObject()->activeInHierarchy_
                                              : (scene_ && scene_->isActivated());
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
-    // Components and children may change while their hooks run: walk by index.
-    if (now) {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (!activeInHierarchy_)
-                break;
-            Component* c = components_[i].get();
-            if (c != transform_ && !c->IsDestroyPending())
-                world_->Wake(c);
+    changed.emplace_back(this, now);
+    for (Transform* child : transform_->children())
+        child->gameObject()->MarkActive(changed);
+}
+
+void GameObject::RefreshActive(std::span<GameObject* const> roots) {
+    if (roots.empty())
+        return;
+    World& world = *roots.front()->world_;
+    // Hooks may activate other objects while this pass runs: each nesting level keeps its own
+    // list, and the lists keep their capacity so a warm pool cycle allocates nothing.
+    if (world.activationDepth_ == world.activationScratch_.size())
+        world.activationScratch_.emplace_back();
+    auto& changed = world.activationScratch_[world.activationDepth_++];
+    changed.clear();
+    for (GameObject* root : roots)
+        root->MarkActive(changed);
+    // Components and objects may change while their hooks run: walk by index, and skip an
+    // object whose state a hook has turned back (that hook's own pass has handled it).
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        auto [handle, becameActive] = changed[k];
+        GameObject* go = handle.GetEvenIfDestroying();
+        if (!go || go->activeInHierarchy_ != becameActive)
+            continue;
+        if (becameActive) {
+            for (std::size_t i = 0; i < go->components_.size(); ++i) {
+                if (!go->activeInHierarchy_)
+                    break;
+                Component* c = go->components_[i].get();
+                if (c != go->transform_ && !c->IsDestroyPending())
+                    world.Wake(c);
+            }
+        } else {
+            for (std::size_t i = 0; i < go->components_.size(); ++i) {
+                Component* c = go->components_[i].get();
+                if (c != go->transform_)
+                    world.DeliverDisable(c);
+            }
+            world.ObjectDeactivated(go);
         }
-    } else {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c != transform_)
-                world_->DeliverDisable(c);
-        }
-        world_->ObjectDeactivated(this);
     }
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        child->gameObject()->RefreshActive();
+    changed.clear();
+    --world.activationDepth_;
 }
 
 bool GameObject::SendMessage(const std::string& name, const std::string& arg) {

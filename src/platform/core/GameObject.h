@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -36,6 +38,9 @@ public:
     /// Active itself, all its ancestors active, and its scene activated.
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
+    /// Sets the own active flags of several objects, then delivers the lifecycle calls once
+    /// every new state is in place (a parent's creation call sees its woken children).
+    static void SetActive(std::span<const std::pair<GameObject*, bool>> objects);
 
     /// Layer 0..31 (physics masks, cameras).
     int layer() const { return layer_; }
@@ -126,6 +131,11 @@ private:
     void Attach(std::unique_ptr<Component> component);
     /// Recomputes activeInHierarchy for this subtree and delivers the lifecycle calls.
     void RefreshActive();
+    /// The same for several hierarchies at once: every object's new state is set before the
+    /// first hook runs, so creation calls find the whole of what wakes with them.
+    static void RefreshActive(std::span<GameObject* const> roots);
+    /// Sets activeInHierarchy down the subtree where it changes, recording each change.
+    void MarkActive(std::vector<std::pair<Handle<GameObject>, bool>>& changed);
 
     World* world_;
     Scene* scene_ = nullptr;

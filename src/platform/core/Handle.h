@@ -38,9 +38,14 @@ public:
         token_.reset();
     }
 
-    /// Identity comparison (two handles to the same target are equal even after it is gone).
-    friend bool operator==(const Handle& a, const Handle& b) { return a.ptr_ == b.ptr_; }
-    friend bool operator==(const Handle& a, const T* b) { return a.ptr_ == b; }
+    /// Identity comparison: two handles to the same target are equal even after it is gone,
+    /// and a handle to a destroyed object never equals one to a new object that reuses its
+    /// memory (the liveness tokens differ).
+    friend bool operator==(const Handle& a, const Handle& b) {
+        return a.ptr_ == b.ptr_ && !a.token_.owner_before(b.token_) && !b.token_.owner_before(a.token_);
+    }
+    /// Whether the handle names this live object (a gone target equals no pointer but null).
+    friend bool operator==(const Handle& a, const T* b) { return a.ptr_ == b && (!b || !a.token_.expired()); }
 
     T* Raw() const { return ptr_; }
     const std::weak_ptr<const int>& Token() const { return token_; }

@@ -329,8 +329,8 @@ void World::ActivateScene(Scene& scene) {
     if (!activeScene_ || !activeScene_->loaded_)
         activeScene_ = &scene;
     scene.activated_ = true;
-    for (GameObject* root : scene.GetRootGameObjects())
-        root->RefreshActive();
+    std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    GameObject::RefreshActive(roots);
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->SceneActivated(scene);
 }

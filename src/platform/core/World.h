@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -264,6 +265,10 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<StateBase>> state_;
     std::vector<std::type_index> stateOrder_;
     std::recursive_mutex stateLock_;  // State() may be reached from other threads (singletons)
+
+    // Per nesting level of GameObject::RefreshActive: the objects whose state changed.
+    std::deque<std::vector<std::pair<Handle<GameObject>, bool>>> activationScratch_;  // stable on growth
+    std::size_t activationDepth_ = 0;
 
     Phase phase_ = Phase::Idle;
     bool paused_ = false;

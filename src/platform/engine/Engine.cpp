@@ -13,11 +13,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAnimationFields(registry);
     RegisterTweenFields(registry);
     RegisterRenderFields(registry);
+    RegisterUiFields(registry);
 }
 
 void RegisterEngineAssets(AssetLoaders& loaders) {
     RegisterAnimationAssets(loaders);
     RegisterRenderAssets(loaders);
+    RegisterUiAssets(loaders);
 }
 
 void InstallEngine(World& world) {

@@ -31,8 +31,8 @@ bool Camera::AddToStack(Camera* overlay) {
 }
 
 bool Camera::RemoveFromStack(Camera* overlay) {
-    auto it = std::find_if(stack_.begin(), stack_.end(),
-                           [&](const Handle<Camera>& h) { return h.Raw() == overlay; });
+    auto it =
+        std::find_if(stack_.begin(), stack_.end(), [&](const Handle<Camera>& h) { return h == overlay; });
     if (it == stack_.end())
         return false;
     stack_.erase(it);

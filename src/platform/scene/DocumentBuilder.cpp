@@ -289,10 +289,12 @@ void DocumentBuilder::Resolve(const PendingReference& r) {
 }
 
 void DocumentBuilder::Release() {
+    std::vector<std::pair<GameObject*, bool>> states;
     for (Held& h : held_)
         if (GameObject* go = h.object.Get())
-            go->SetActive(h.active);
+            states.emplace_back(go, h.active);
     held_.clear();
+    GameObject::SetActive(states);
 }
 
 void DocumentBuilder::Abort() {

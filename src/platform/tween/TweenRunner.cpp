@@ -24,7 +24,7 @@ int TweenRunner::KillTweensOf(const Object* target, bool complete) {
     int n = 0;
     std::vector<TweenPtr> snapshot = tweens_;
     for (auto& t : snapshot)
-        if (t->IsActive() && !t->IsNested() && (t->target_.Raw() == target || t->link_.Raw() == target)) {
+        if (t->IsActive() && !t->IsNested() && (t->target_ == target || t->link_ == target)) {
             t->Kill(complete);
             ++n;
         }

@@ -252,6 +252,34 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsStillAndComesBackFresh) {
     EXPECT_EQ(State(), "Attack");
 }
 
+TEST_F(AnimatorTest, AnAnimatorMadeWhereADestroyedOneLivedIsStepped) {
+    // A pooled enemy's animator often lands in the memory of a destroyed template's.
+    const void* oldAddress = anim;
+    std::shared_ptr<const AnimatorController> controller = anim->controller();
+    world().DestroyImmediate(go);
+    GameObject* reborn = nullptr;
+    Animator* again = nullptr;
+    std::vector<GameObject*> misses;
+    for (int attempt = 0; attempt < 64 && !reborn; ++attempt) {
+        GameObject* candidate = Make("enemy");
+        Animator* a = candidate->AddComponent<Animator>();
+        if (static_cast<const void*>(a) == oldAddress) {
+            reborn = candidate;
+            again = a;
+        } else {
+            misses.push_back(candidate);
+        }
+    }
+    for (GameObject* m : misses)
+        world().DestroyImmediate(m);
+    if (!reborn)
+        GTEST_SKIP() << "the allocator did not reuse the address (sanitizer quarantine)";
+    again->SetController(controller);
+    ASSERT_TRUE(again->Play("Sprint"));
+    Seconds(0.5);
+    EXPECT_NEAR(again->GetCurrentAnimatorStateInfo().normalizedTime, 0.5, 0.05);
+}
+
 TEST_F(AnimatorTest, ReceiverThatDestroysItsObjectOrSwitchesStateEndsTheStepSafely) {
     class Killer : public Component {
     public:

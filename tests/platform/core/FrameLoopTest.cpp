@@ -2,6 +2,7 @@
 // destroyed objects testing as absent.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,64 @@ TEST_F(FrameLoopTest, InactiveObjectDefersAwakeUntilActivated) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
     a->SetActive(false);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:OnDisable"}));
+}
+
+// What a creation call can see of the hierarchy waking with it.
+struct Looker : Component {
+    std::function<void(Looker&)> onAwake;
+    bool awoken = false;
+    void Awake() override {
+        awoken = true;
+        if (onAwake)
+            onAwake(*this);
+    }
+};
+
+TEST_F(FrameLoopTest, CreationCallsSeeEverythingThatWakesWithThem) {
+    // A root's Awake finds the components of its active children.
+    GameObject* root = Make("Root");
+    root->SetActive(false);
+    GameObject* child = Make("Child");
+    child->transform()->SetParent(root->transform(), false);
+    child->AddComponent<Looker>();
+    Looker* seenChild = nullptr;
+    GameObject* madeUnderChild = nullptr;
+    Looker* rootLooker = root->AddComponent<Looker>();
+    rootLooker->onAwake = [&](Looker& self) {
+        for (Looker* l : self.gameObject()->GetComponentsInChildren<Looker>())
+            if (l != &self)
+                seenChild = l;
+        // An object made under the child now is in an active hierarchy and wakes at once.
+        madeUnderChild = world().CreateGameObject("Late");
+        madeUnderChild->transform()->SetParent(child->transform(), false);
+        EXPECT_TRUE(madeUnderChild->AddComponent<Looker>()->awoken);
+    };
+    root->SetActive(true);
+    EXPECT_EQ(seenChild, child->GetComponent<Looker>());
+    ASSERT_NE(madeUnderChild, nullptr);
+    EXPECT_TRUE(madeUnderChild->activeInHierarchy());
+
+    // A scene object finds one that comes later in the same scene when the scene wakes.
+    Scene& level = world().CreateScene("Level", false);
+    GameObject* first = world().CreateGameObject("First", &level);
+    world().CreateGameObject("Second", &level);
+    GameObject* found = nullptr;
+    first->AddComponent<Looker>()->onAwake = [&](Looker& self) { found = self.world().Find("Second"); };
+    world().ActivateScene(level);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name(), "Second");
+}
+
+TEST_F(FrameLoopTest, AHookThatDeactivatesAWakingChildKeepsItAsleep) {
+    GameObject* root = Make("Root");
+    root->SetActive(false);
+    GameObject* child = Make("Child");
+    child->transform()->SetParent(root->transform(), false);
+    Looker* childLooker = child->AddComponent<Looker>();
+    root->AddComponent<Looker>()->onAwake = [&](Looker&) { child->SetActive(false); };
+    root->SetActive(true);
+    EXPECT_FALSE(childLooker->awoken);
+    EXPECT_FALSE(child->activeInHierarchy());
 }
 
 TEST_F(FrameLoopTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {

@@ -97,6 +97,24 @@ TEST_F(ObjectModelTest, FindsSkipInactiveObjectsUnlessAsked) {
     EXPECT_EQ(world().Find("a"), a);
 }
 
+TEST(HandleTest, AHandleToAGoneObjectNeverEqualsANewObjectInItsMemory) {
+    alignas(Marker) unsigned char memory[sizeof(Marker)];
+    auto* first = new (memory) Marker;
+    Handle<Marker> old(first);
+    Handle<Marker> sameTarget(first);
+    first->~Marker();
+    auto* second = new (memory) Marker;  // the same address, a new object
+    Handle<Marker> fresh(second);
+    EXPECT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+    EXPECT_TRUE(old == sameTarget);  // identity outlives the target
+    EXPECT_FALSE(old == fresh);
+    EXPECT_FALSE(old == second);
+    EXPECT_TRUE(fresh == second);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(Handle<Marker>() == nullptr);
+    second->~Marker();
+}
+
 TEST_F(ObjectModelTest, ObjectsOfAnInactiveSceneSleepUntilItIsActivated) {
     Scene& loading = world().CreateScene("Level", false);
     GameObject* a = world().CreateGameObject("a", &loading);

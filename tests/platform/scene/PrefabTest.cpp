@@ -98,6 +98,8 @@ TEST_F(PrefabTest, PrefabsNestAndAnInactiveNestedInstanceStaysAsleep) {
     EXPECT_EQ(first->GetComponent<Spawner>()->target.Get(), first->transform()->Find("Eye")->gameObject());
     EXPECT_EQ(second->GetComponent<Spawner>()->target.Get(), second->transform()->Find("Eye")->gameObject());
     EXPECT_THAT(lifecycle(), ElementsAre("Awake First", "OnEnable First"));
+    // The root's creation call already sees its active nested instance, not the sleeping one.
+    EXPECT_EQ(squad->GetComponent<Spawner>()->activeChildSpawnersAtAwake, 1u);
 }
 
 TEST_F(PrefabTest, ABadPrefabMakesNothingAndLogsOneError) {

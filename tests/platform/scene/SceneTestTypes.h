@@ -93,8 +93,10 @@ public:
     bool awoken = false;
     int countAtAwake = -1;
     bool targetAtAwake = false;
+    std::size_t activeChildSpawnersAtAwake = 0;
     void Awake() override {
         awoken = true;
+        activeChildSpawnersAtAwake = gameObject()->GetComponentsInChildren<Spawner>().size() - 1;
         countAtAwake = count;
         targetAtAwake = static_cast<bool>(target);
     }

@@ -1,0 +1,64 @@
+#include "content/LevelFixture.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/DICT_LEVEL.h"
+#include "gameplay/GameplayComponents.h"
+#include "input/InputComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+
+namespace brelka::test {
+
+using namespace platform;
+
+LevelFixture::LevelFixture() {
+    InstallEngine(world());
+    auto& registry = ComponentRegistry::Of(world());
+    RegisterGameplayComponents(registry);
+    RegisterInputComponents(registry);
+}
+
+bool LevelFixture::LoadLevel(const std::string& scene) {
+    error_ = LoadError{};
+    bool ok = SceneManager::Of(world()).LoadScene(scene, &error_) != nullptr;
+    EXPECT_TRUE(ok) << error_.ToString();
+    return ok;
+}
+
+std::vector<std::string> LevelFixture::Errors() const {
+    std::vector<std::string> out;
+    for (const auto& e : const_cast<LevelFixture*>(this)->console().entries())
+        if (e.type == LogType::Error || e.type == LogType::Exception || e.type == LogType::Assert)
+            out.push_back(e.message);
+    return out;
+}
+
+bool LevelFixture::OnMesh(Vector3 point, float maxDistance) {
+    Vector3 hit;
+    return NavigationSystem::Of(world()).SamplePosition(point, maxDistance, hit);
+}
+
+std::vector<std::string> LevelFixture::ShippedLevelScenes() {
+    std::vector<std::string> out;
+    for (const auto& [id, row] : DICT_LEVEL::Para())
+        out.push_back(row ? row->SCENE.value_or("") : "");
+    return out;
+}
+
+std::vector<std::string> ShippedLevelScenesForListing() {
+    std::vector<std::string> out;
+    std::ifstream in(std::string(BRELKA_SOURCE_ASSETS_DIR) + "/tables/LEVEL.json");
+    auto rows = nlohmann::json::parse(in, nullptr, false);
+    if (!rows.is_array())
+        return {"(unreadable level table)"};
+    for (const auto& entry : rows)
+        out.push_back(entry.value("row", nlohmann::json::object()).value("SCENE", ""));
+    return out;
+}
+
+}  // namespace brelka::test

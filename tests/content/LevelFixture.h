@@ -1,0 +1,37 @@
+// A world set up as the game sets it up for a level: the engine and the game's component types
+// registered, the shipped assets on the resource path. Loads a level scene by name and answers
+// questions about its navigation mesh.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/LoadError.h"
+#include "support/WorldTest.h"
+
+namespace brelka::test {
+
+class LevelFixture : public WorldTest {
+protected:
+    LevelFixture();
+
+    /// Loads and activates a level scene; false (with lastError() set) when it fails.
+    bool LoadLevel(const std::string& scene);
+    const platform::LoadError& lastError() const { return error_; }
+    /// Error, assert and exception messages written to the console so far.
+    std::vector<std::string> Errors() const;
+    /// Whether a point of the navigation mesh lies within maxDistance metres of point.
+    bool OnMesh(platform::Vector3 point, float maxDistance = 0.6f);
+    /// The scene of every row of the level table the game loads, in table order.
+    static std::vector<std::string> ShippedLevelScenes();
+
+private:
+    platform::LoadError error_;
+};
+
+/// The scene names of the level table's source file, read without a world (for listing
+/// parameterised tests before any world exists).
+std::vector<std::string> ShippedLevelScenesForListing();
+
+}  // namespace brelka::test
