@@ -87,7 +87,7 @@ TEST_F(EnemyTest, AnEnemyChasesTheCharacterAndStrikesOnlyWhenItsAttackClipFires)
     ASSERT_TRUE(StepUntil([&] { return animator->GetBool("Attacking"); }, 1));
     EXPECT_TRUE(e->gameObject()->GetComponent<AttackBehaviour>()->Attacking());
     EXPECT_FLOAT_EQ(character->Health(), 100);
-    ASSERT_TRUE(StepUntil([&] { return character->Health() < 100; }, 2)) << "no blow from the attack clip" << ::testing::PrintToString(console().Messages()) << animator->GetCurrentAnimatorStateInfo().name;
+    ASSERT_TRUE(StepUntil([&] { return character->Health() < 100; }, 2)) << "no blow from the attack clip";
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Attack"));
     EXPECT_FLOAT_EQ(character->Health(), 95);
     EXPECT_LT(Flat(e->transform()->position(), character->transform()->position()), reached + 0.05f);
