@@ -25,15 +25,16 @@ namespace brelka::test {
 class LevelTest : public WorldTest {
 protected:
     LevelTest() {
-        world().application().SetAssetRoots({std::filesystem::path(BRELKA_TEST_DATA_DIR) / "gameplay",
-                                             brelka::settings::kAssetsDir});
+        world().application().SetAssetRoots(
+            {std::filesystem::path(BRELKA_TEST_DATA_DIR) / "gameplay", brelka::settings::kAssetsDir});
         platform::InstallEngine(world());
         RegisterGameplayComponents(platform::ComponentRegistry::Of(world()));
         auto& registry = platform::ComponentRegistry::Of(world());
         if (!registry.Find("Core"))
             registry.Register<Core>();
         if (!registry.Find("Character"))
-            registry.Register<Character>([](Character& c, platform::FieldVisitor& v) { Entity::EditableFields(c, v); });
+            registry.Register<Character>(
+                [](Character& c, platform::FieldVisitor& v) { Entity::EditableFields(c, v); });
     }
 
     /// Loads and activates a scene document of tests/data/gameplay/scenes (or the shipped ones).
@@ -45,13 +46,15 @@ protected:
     }
 
     /// An instance of a prefab at a position; null (and a failure) when it cannot be made.
-    platform::GameObject* Spawn(const std::string& prefabPath, platform::Vector3 position = platform::Vector3(0)) {
+    platform::GameObject* Spawn(const std::string& prefabPath,
+                                platform::Vector3 position = platform::Vector3(0)) {
         platform::LoadError error;
         auto prefab = platform::Prefab::Load(world(), prefabPath, &error);
         EXPECT_NE(prefab, nullptr) << error.ToString();
         if (!prefab)
             return nullptr;
-        platform::GameObject* go = platform::Instantiate(world(), *prefab, position, platform::Quaternion(1, 0, 0, 0));
+        platform::GameObject* go =
+            platform::Instantiate(world(), *prefab, position, platform::Quaternion(1, 0, 0, 0));
         EXPECT_NE(go, nullptr) << prefabPath;
         return go;
     }

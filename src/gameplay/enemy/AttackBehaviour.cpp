@@ -2,9 +2,9 @@
 
 #include "gameplay/level/Entity.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Fields.h"
 #include "timing/TimerExtensions.h"
 
 using platform::Physics;
@@ -36,7 +36,8 @@ platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {
 bool AttackBehaviour::PrepareAttack() {
     if (attacking_)
         return false;
-    Utility::StartTimer(*this, 2.0f, Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
+    Utility::StartTimer(*this, 2.0f,
+                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
     attacking_ = true;
     return true;
 }
@@ -54,7 +55,8 @@ bool AttackBehaviour::Attack() {
 void AttackBehaviour::ResetAttack() {
     attacking_ = false;
     searchRate += 0.1f;
-    Utility::StartTimer(*this, 1.0f, Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
+    Utility::StartTimer(*this, 1.0f,
+                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
 }
 
 void AttackBehaviour::NarrowSearch() {

@@ -14,11 +14,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Fields.h"
 #include "timing/TimerExtensions.h"
 
 using platform::Color;
@@ -95,7 +95,8 @@ void Enemy::Start() {
         }
     }
     if (EventManager* events = EventManager::Instance())
-        events->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &Enemy::OnGamePlaying), gameObject());
+        events->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &Enemy::OnGamePlaying),
+                            gameObject());
 }
 
 bool Enemy::OnGamePlaying(const IEvent&) {
@@ -125,8 +126,9 @@ void Enemy::OnSpawn(platform::Vector3 position) {
     r->SetMaterial(mat_Death);
     mat_Death->SetColor(kMainColor, color_Defalut);
     mat_Death->SetFloat(kThreshold, 1);
-    dissolveIn_ = StartTimer(*this, kDissolveInSeconds, Timer::CompleteCallback::Bind(this, &Enemy::DissolveInDone),
-                             Timer::UpdateCallback::Bind(this, &Enemy::DissolveIn));
+    dissolveIn_ =
+        StartTimer(*this, kDissolveInSeconds, Timer::CompleteCallback::Bind(this, &Enemy::DissolveInDone),
+                   Timer::UpdateCallback::Bind(this, &Enemy::DissolveIn));
 }
 
 void Enemy::DissolveIn(float elapsed) {

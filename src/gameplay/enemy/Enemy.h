@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "gameplay/level/Entity.h"
 #include "gameplay/enemy/EnemyValue.h"
+#include "gameplay/level/Entity.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/navigation/NavMeshPath.h"

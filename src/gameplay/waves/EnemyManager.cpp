@@ -12,15 +12,16 @@
 #include "gameplay/zones/HomePlace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/World.h"
+#include "platform/scene/Fields.h"
 #include "timing/Timer.h"
 
 using platform::Vector3;
 using Pool = Utility::Pool<Enemy*>;
 
 void EnemyManager::Awake() {
-    pool = &Utility::PoolManager::CreatePool<Enemy*>("Enemy", Pool::CreateFunction::Bind(this, &EnemyManager::Create));
+    pool = &Utility::PoolManager::CreatePool<Enemy*>("Enemy",
+                                                     Pool::CreateFunction::Bind(this, &EnemyManager::Create));
     pool->OnRecycle = Pool::Notification::Bind(this, &EnemyManager::SpawnNext);
 }
 
@@ -99,7 +100,8 @@ void EnemyManager::SpawnOne() {
         pool->Clear(nullptr);
         if (!reportedNoSource_) {
             reportedNoSource_ = true;
-            BK::Debugger::LogError("[Brelka] EnemyManager '" + name() + "': its source gave no Enemy to spawn");
+            BK::Debugger::LogError("[Brelka] EnemyManager '" + name() +
+                                   "': its source gave no Enemy to spawn");
         }
         return;
     }

@@ -4,12 +4,12 @@
 #include "foundation/Extension.h"
 #include "gameplay/enemy/Enemy.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Fields.h"
 #include "timing/TimerExtensions.h"
 
 using platform::Material;

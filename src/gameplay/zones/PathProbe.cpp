@@ -7,9 +7,9 @@
 #include "gameplay/waves/EnemyManager.h"
 #include "gameplay/zones/HomePlace.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/Fields.h"
 
 using platform::Vector3;
 
@@ -67,7 +67,8 @@ bool PathProbe::AreaOpen(std::size_t area, Vector3 to) {
         return PointOpen(Vector3(a.position.x, height, a.position.z), to);
     const int samples = std::max(ringSamples, 1);
     for (int s = 0; s < samples; ++s) {
-        Vector3 p = BK::MathFunction::GetVectorTF(a.position, a.range, 360.0f * static_cast<float>(s) / samples);
+        Vector3 p =
+            BK::MathFunction::GetVectorTF(a.position, a.range, 360.0f * static_cast<float>(s) / samples);
         p.y = height;
         if (PointOpen(p, to))
             return true;

@@ -10,8 +10,8 @@
 
 void Shop::Awake() {
     anim = gameObject()->GetComponentInChildren<platform::Animator>(true);
-    if (!TriggerCallbackExt::AddTriggerCallback(*this, TriggerCallbackExt::Handler::Bind(this, &Shop::Enter), {},
-                                                TriggerCallbackExt::Handler::Bind(this, &Shop::Exit)))
+    if (!TriggerCallbackExt::AddTriggerCallback(*this, TriggerCallbackExt::Handler::Bind(this, &Shop::Enter),
+                                                {}, TriggerCallbackExt::Handler::Bind(this, &Shop::Exit)))
         BK::Debugger::LogError("[Brelka] Shop '" + name() + "' has no TriggerCallback in its hierarchy");
 }
 

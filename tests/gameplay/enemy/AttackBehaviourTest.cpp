@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(AttackBehaviourTest, TheSearchReachesPartOfTheRadiusAndWidensForASecondAfterEachCycle) {
-    Target(Vector3(0, 0, 2.0f));  // its surface 0.75 from the attack point: beyond 0.7, within 0.8
+    Target(Vector3(0, 0, 2.0f));     // its surface 0.75 from the attack point: beyond 0.7, within 0.8
     Target(Vector3(0, 0, 1.2f), 3);  // on a layer outside the mask
     Frames(1);
     EXPECT_FALSE(attacker->Search());

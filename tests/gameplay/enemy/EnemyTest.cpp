@@ -217,7 +217,8 @@ TEST_F(EnemyWithoutPoolTest, AHandPlacedEnemyWithoutAnEnemyPoolIsNotSpawned) {
     EXPECT_EQ(Utility::PoolManager::TryGetPool<Enemy*>("Enemy"), nullptr);
     auto* animator = go->GetComponentInChildren<platform::Animator>();
     EXPECT_FLOAT_EQ(animator->speed(), 1);
-    EXPECT_EQ(go->GetComponent<Enemy>()->renderer()->sharedMaterial(), go->GetComponent<Enemy>()->DefaultMaterial());
+    EXPECT_EQ(go->GetComponent<Enemy>()->renderer()->sharedMaterial(),
+              go->GetComponent<Enemy>()->DefaultMaterial());
 }
 
 }  // namespace

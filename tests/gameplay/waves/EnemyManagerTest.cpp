@@ -74,7 +74,8 @@ TEST_P(WaveTimingTest, AWaveCountsDownThenSpawnsOneEnemyPerInterval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, WaveTimingTest,
-                         ::testing::Values(WaveCase{2, 1, 3, {2}, {3, 4, 5}}, WaveCase{0, 0.5f, 2, {}, {0.5, 1}},
+                         ::testing::Values(WaveCase{2, 1, 3, {2}, {3, 4, 5}},
+                                           WaveCase{0, 0.5f, 2, {}, {0.5, 1}},
                                            WaveCase{1.5f, 0, 3, {1.5f}, {1.5, 1.5, 1.5}},
                                            WaveCase{0, 0, 4, {}, {0, 0, 0, 0}}));
 

@@ -55,10 +55,10 @@ TEST_F(ZoneTest, OverlappingHomeZonesCountTheCharacterOnceEachAndFeverStartsOnLe
         float health;  // the enemy's maximum afterwards
     };
     const Step steps[] = {
-        {Vector3(0, 0, 0), 1, 10},   // into the first zone: the wave's weight
+        {Vector3(0, 0, 0), 1, 10},     // into the first zone: the wave's weight
         {Vector3(1.5f, 0, 0), 2, 10},  // in both
-        {Vector3(4, 0, 0), 1, 10},   // left one, still home
-        {Vector3(9, 0, 9), 0, 30},   // left the last: fever
+        {Vector3(4, 0, 0), 1, 10},     // left one, still home
+        {Vector3(9, 0, 9), 0, 30},     // left the last: fever
     };
     for (const Step& s : steps) {
         MoveCharacter(s.at);
