@@ -1,0 +1,27 @@
+#include "flow/ChangeSceneLoading.h"
+
+void ChangeSceneLoading::Awake() {
+    SetSliderValue(0);
+}
+
+void ChangeSceneLoading::SetSliderValue(float v) {
+    m_progress = v;
+}
+
+void ChangeSceneLoading::Update() {
+    switch (m_loadingSceneState) {
+        case ELoadingSceneState::StartIn:
+            m_loadingSceneState = ELoadingSceneState::InFinish;
+            break;
+        case ELoadingSceneState::InFinish:
+            m_loadingSceneState = ELoadingSceneState::Stay;
+            break;
+        case ELoadingSceneState::StartOut: {
+            if (m_progress >= 1.0f)
+                m_loadingSceneState = ELoadingSceneState::OutFinish;
+            break;
+        }
+        default:
+            break;
+    }
+}
