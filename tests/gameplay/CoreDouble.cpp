@@ -3,6 +3,7 @@
 // runs), so enemies, waves and zones are tested alone.
 #include "events/EventManager.h"
 #include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
 
@@ -14,8 +15,8 @@ void Core::Awake() {
 
 void Core::Start() {
     SetEnabled(false);
-    EventManager::Instance()->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &Core::OnGamePlaying),
-                                          gameObject());
+    EventManager::Instance()->AddListener(EEventType::Game_Playing,
+                                          EventHandle::Bind(this, &Core::OnGamePlaying), gameObject());
 }
 
 bool Core::OnGamePlaying(const IEvent&) {

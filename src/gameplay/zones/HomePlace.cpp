@@ -1,6 +1,7 @@
 #include "gameplay/zones/HomePlace.h"
 
 #include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
 #include "platform/core/World.h"
