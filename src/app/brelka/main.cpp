@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/core/World.h"
+#if BRELKA_HAS_WINDOW
+#include "platform/sdl/WindowedGame.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Brelka: a 3D arena action game."};
@@ -14,7 +17,10 @@ int main(int argc, char** argv) {
     int frames = 120;
     unsigned seed = 1;
     std::string dataDir;
+    std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window");
+    app.add_option("--screenshot", screenshot,
+                   "Render --frames frames offscreen and write the last one as a PNG");
     app.add_option("--frames", frames, "Number of frames to run, then exit")->check(CLI::Range(1, 100000000));
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", dataDir, "Persistent data folder (saves, Debug.log)");
@@ -32,6 +38,27 @@ int main(int argc, char** argv) {
     options.consoleEcho = true;
     if (!dataDir.empty())
         options.dataDir = dataDir;
+#if BRELKA_HAS_WINDOW
+    const bool framesGiven = app.count("--frames") > 0;
+    if (!screenshot.empty()) {
+        platform::World world(options);
+        world.CreateScene("Start");
+        return platform::RunScreenshot(world, screenshot, frames);
+    }
+    if (!headless && platform::HasDisplay()) {
+        options.fixedFrameDelta = 0;  // a window runs on measured time
+        platform::World world(options);
+        world.CreateScene("Start");
+        platform::WindowedOptions windowed;
+        windowed.frames = framesGiven ? frames : 0;
+        return platform::RunWindowed(world, windowed);
+    }
+#else
+    if (!screenshot.empty()) {
+        std::fprintf(stderr, "brelka: --screenshot needs a build with BRELKA_WINDOWED=ON\n");
+        return 2;
+    }
+#endif
     platform::World world(options);
     world.CreateScene("Start");
     world.StepFrames(frames);

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -116,6 +117,14 @@ Matrix4x4 Camera::projectionMatrix() const {
         return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
     }
     return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+void Camera::OnEnable() {
+    RenderRegistry::Of(world()).Add(this);
+}
+
+void Camera::OnDisable() {
+    RenderRegistry::Of(world()).Remove(this);
 }
 
 Camera* Camera::main(const World& world) {

@@ -43,6 +43,8 @@ public:
     bool RemoveFromStack(Camera* overlay);
     /// The stacked overlay cameras that still exist, in drawing order.
     std::vector<Camera*> cameraStack() const;
+    /// The stack as handles (some may be absent), for callers that must not allocate.
+    const std::vector<Handle<Camera>>& stackHandles() const { return stack_; }
 
     // Viewport -----------------------------------------------------------------------------
     /// The viewport in pixels.
@@ -75,6 +77,9 @@ public:
     static std::vector<Camera*> allCameras(const World& world);
 
     static constexpr const char* kMainCameraTag = "MainCamera";
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// Half extents of the view at depth 1 (perspective) or in metres (orthographic).
