@@ -385,3 +385,81 @@ TEST_F(FrameLoopTest, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+WorldOptions Quiet() {
+    WorldOptions o;
+    o.consoleEcho = false;
+    return o;
+}
+
+struct Waiter : Component {
+    bool resumed = false;
+    Routine Wait(double seconds) {
+        co_await WaitForSeconds(seconds);
+        resumed = true;
+    }
+};
+
+}  // namespace
+
+TEST(WorldLifetimeTest, TheCurrentWorldIsALiveOneWhateverOrderWorldsGo) {
+    auto oldest = std::make_unique<World>(Quiet());
+    auto middle = std::make_unique<World>(Quiet());
+    auto newest = std::make_unique<World>(Quiet());
+    EXPECT_EQ(World::CurrentOrNull(), newest.get());
+    oldest.reset();  // oldest first
+    EXPECT_EQ(World::CurrentOrNull(), newest.get());
+    newest.reset();
+    EXPECT_EQ(World::CurrentOrNull(), middle.get());
+    middle.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+}
+
+TEST(WorldLifetimeTest, RoutineWaitsRunOnTheClockOfTheWorldThatRunsThem) {
+    World busy(Quiet());
+    busy.CreateScene("Level");
+    busy.StepFrames(120);  // two seconds in
+    World fresh(Quiet());  // now the current world, at time zero
+    auto* waiter = busy.CreateGameObject("Waiter")->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Wait(0.5));
+    busy.StepFrames(20);
+    EXPECT_FALSE(waiter->resumed);
+    busy.StepFrames(12);
+    EXPECT_TRUE(waiter->resumed);
+}
+
+namespace {
+
+template <SystemOrder Rank>
+struct RankedSystem : WorldSystem {
+    explicit RankedSystem(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
+    SystemOrder order() const override { return Rank; }
+    void AfterUpdate() override { log->push_back(name); }
+    std::vector<std::string>* log;
+    const char* name;
+};
+using CameraLike = RankedSystem<SystemOrder::Camera>;
+using TweenLike = RankedSystem<SystemOrder::Tweens>;
+using AgentLike = RankedSystem<SystemOrder::Navigation>;
+
+struct AddsASystemWhileUpdating : Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { world().AddSystem<AgentLike>(log, "agents"); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, SystemsRunInTheirDeclaredOrderWhoeverAskedFirst) {
+    world().AddSystem<CameraLike>(&log, "camera");
+    world().AddSystem<TweenLike>(&log, "tweens");
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tweens", "camera"}));
+    // Added in the middle of a frame: runs last in that frame, in its place from the next.
+    Make("Adder")->AddComponent<AddsASystemWhileUpdating>()->log = &log;
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tweens", "camera", "agents"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"agents", "tweens", "camera"}));
+}
