@@ -18,11 +18,11 @@
 #include <string>
 
 #include "data/BrelkaDataSerializer.h"
-#include "tables.pb.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/RandomBytes.h"
 #include "save/AtomicFile.h"
 #include "save/SaveFileFormat.h"
+#include "tables.pb.h"
 
 // Every heap allocation of the process is counted, to report allocations per decoded row.
 std::size_t g_allocations = 0;
@@ -93,7 +93,8 @@ void DecodeLevelTable(benchmark::State& state) {
         decode();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    g_allocationsPerRow["DecodeLevelTable"] = state.counters["allocs_per_row"] = AllocationsPerRow(decode, rows);
+    g_allocationsPerRow["DecodeLevelTable"] = state.counters["allocs_per_row"] =
+        AllocationsPerRow(decode, rows);
 }
 BENCHMARK(DecodeLevelTable)->Arg(kTableRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -181,8 +182,9 @@ int main(int argc, char** argv) {
     auto generated = t.find("DecodeLevelTableGenerated");
     if (ours != t.end() && generated != t.end() && generated->second > 0) {
         std::cout << "\nDecoding a " << kTableRows << "-row level table, fastest repetitions:\n"
-                  << "  ours " << ours->second / 1e6 << " ms, protoc's generated parser " << generated->second / 1e6
-                  << " ms: ratio " << ours->second / generated->second << " (target <= 1.0)\n"
+                  << "  ours " << ours->second / 1e6 << " ms, protoc's generated parser "
+                  << generated->second / 1e6 << " ms: ratio " << ours->second / generated->second
+                  << " (target <= 1.0)\n"
                   << "  heap allocations per row: ours " << g_allocationsPerRow["DecodeLevelTable"]
                   << ", generated " << g_allocationsPerRow["DecodeLevelTableGenerated"] << "\n";
     }
