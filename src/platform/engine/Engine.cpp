@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/engine/EngineFields.h"
+#include "platform/engine/LayerSettings.h"
 #include "platform/scene/AssetLoaders.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -25,6 +26,12 @@ void RegisterEngineAssets(AssetLoaders& loaders) {
 void InstallEngine(World& world) {
     RegisterEngineComponents(ComponentRegistry::Of(world));
     RegisterEngineAssets(AssetLoaders::Of(world));
+    // The project's layers come with its assets; documents name layers, so they go first.
+    if (world.resources().Resolve(kLayerSettingsPath)) {
+        LoadError error;
+        if (!LoadLayerSettings(world, kLayerSettingsPath, &error))
+            world.console().LogError(error.ToString());
+    }
 }
 
 }  // namespace platform
