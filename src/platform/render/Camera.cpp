@@ -128,8 +128,10 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main(const World& world) {
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject()->CompareTag(kMainCameraTag))
+    // The registry lists enabled cameras on active objects, so the camera brain and the
+    // renderer can ask every frame without searching the world. Reading it changes nothing.
+    for (Camera* c : RenderRegistry::Of(const_cast<World&>(world)).cameras())
+        if (!c->IsDestroyPending() && c->gameObject()->CompareTag(kMainCameraTag))
             return c;
     return nullptr;
 }

@@ -71,7 +71,8 @@ public:
     Matrix4x4 projectionMatrix() const;
 
     // Finding cameras ----------------------------------------------------------------------
-    /// The first enabled camera tagged "MainCamera" on an active object, or null.
+    /// The enabled camera tagged "MainCamera" on an active object (the first enabled when there
+    /// are several), or null. Does not allocate.
     static Camera* main(const World& world);
     /// Every enabled camera on an active object, in creation order.
     static std::vector<Camera*> allCameras(const World& world);
