@@ -70,8 +70,10 @@ TEST_F(CoreTest, ALevelWithNoWavesLeftAndNoEnemyIsWonAndTheWinStateFollowsASecon
     EXPECT_FALSE(character->GunSystem()->GetGun()->gameObject()->activeSelf()) << "the gun is put away";
     EXPECT_FALSE(core->CameraController()->cm1->gameObject()->activeSelf());
     EXPECT_EQ(character->movement->Weight(), 0);
+    Frames(1);
+    EXPECT_TRUE(character->anim->animator->GetCurrentAnimatorStateInfo().IsName("Win"));
 
-    Seconds(0.95);
+    Seconds(0.93);
     EXPECT_NE(State(), EGameState::GameWin);
     EXPECT_TRUE(shopUI.empty());
     Seconds(0.1);
