@@ -191,7 +191,8 @@ Row RowFromJson(const Json& in, const std::string& where) {
     if (used != static_cast<int>(in.size())) {
         // Name the first column that is not one of the row's: most likely a typo.
         Row probe;
-        for (const auto& [name, value] : in.items()) {
+        for (const auto& item : in.items()) {
+            const std::string& name = item.key();
             bool known = false;
             RowColumns::Each(probe, [&](int, const char* column, auto&) { known = known || name == column; });
             if constexpr (std::is_same_v<Row, GAME_CONSTANT_DATA>) {
@@ -277,4 +278,15 @@ std::string TableJson::ToBytes(TableType type, const nlohmann::ordered_json& jso
         using T = std::remove_pointer_t<decltype(tag)>;
         return BrelkaDataSerializer().SerializeToString(TableFromJson<T>(json));
     });
+}
+
+std::string TableJson::SourceToBytes(TableType type, std::string_view text) {
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double.
+        throw DataError(std::string("not valid JSON: ") + e.what());
+    }
+    return ToBytes(type, json);
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "data/TableType.h"
 
@@ -26,4 +27,8 @@ public:
     /// key, an integer outside 32 bits). Converting the JSON of a file that our codec wrote
     /// gives back the same bytes.
     static std::string ToBytes(TableType type, const nlohmann::ordered_json& json);
+
+    /// ToBytes of a table source as text (what brelka-data reads). Throws DataError, also for
+    /// text that is not JSON.
+    static std::string SourceToBytes(TableType type, std::string_view text);
 };

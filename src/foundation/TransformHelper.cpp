@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace BK {
 
@@ -92,6 +93,15 @@ void TransformHelper::MoveToLayer(Transform* tf, int layer) {
         t->gameObject()->SetLayer(layer);
         stack.insert(stack.end(), t->children().begin(), t->children().end());
     }
+}
+
+platform::Camera* TransformHelper::FindUICamera(const platform::Transform* tf) {
+    for (const Transform* t = tf; t; t = t->parent()) {
+        auto* canvas = t->gameObject()->GetComponent<platform::Canvas>();
+        if (canvas && canvas->worldCamera)
+            return canvas->worldCamera.Get();
+    }
+    return nullptr;
 }
 
 Vector3 TransformHelper::WorldToUIPoint(const platform::Camera* worldCam, const platform::Camera* uiCam,

@@ -32,6 +32,9 @@ public:
     static void SetLayer(platform::Transform* tr, int layer);
     /// The same as SetLayer, walking with an explicit stack (no recursion depth limit).
     static void MoveToLayer(platform::Transform* tf, int layer);
+    /// Walking from tf up through its parents, the camera of the first UI canvas that has one;
+    /// null when none does (overlay canvases have none).
+    static platform::Camera* FindUICamera(const platform::Transform* tf);
     /// The point of the UI camera's world over worldPos as worldCam sees it, moved by
     /// screenOffset pixels on the screen (at depth 0 of the UI camera); zero when a camera is
     /// missing.

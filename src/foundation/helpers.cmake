@@ -11,4 +11,4 @@ list(APPEND FOUNDATION_SOURCES
 )
 # FileHelper reports read failures through the debug log, which itself uses the singletons
 # here: CMake resolves this cycle between the two static libraries at link time.
-list(APPEND FOUNDATION_LIBS brelka_platform_physics brelka_platform_render brelka_diagnostics OpenSSL::Crypto)
+list(APPEND FOUNDATION_LIBS brelka_platform_physics brelka_platform_render brelka_platform_ui brelka_diagnostics OpenSSL::Crypto)

@@ -1,5 +1,14 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/character/Character.h"
+#include "gameplay/character/CharacterAnimator.h"
+#include "gameplay/character/HealthBar.h"
+#include "gameplay/character/LookAtCamera.h"
+#include "gameplay/character/RigidbodyMovement.h"
+#include "gameplay/guns/AimIndicator.h"
+#include "gameplay/guns/Bullet.h"
+#include "gameplay/guns/Gun.h"
+#include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -16,9 +25,24 @@ void VisitCameraController(CameraController& c, FieldVisitor& v) {
     Field(v, "cm3", c.cm3);
 }
 
+void VisitBullet(Bullet& b, FieldVisitor& v) {
+    platform::LayerMaskField(v, "ignoreMask", b.ignoreMask);
+    Field(v, "attack", b.attack);
+    Field(v, "speed", b.speed);
+}
+
 }  // namespace
 
-// One line per type; the field walks sit above (or in the type, as T::EditableFields).
+// One line per type; each type's field walk is its EditableFields, or one above.
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
     registry.Register<CameraController>(VisitCameraController);
+    registry.Register<Character>(&Character::EditableFields);
+    registry.Register<RigidbodyMovement>(&RigidbodyMovement::EditableFields);
+    registry.Register<CharacterAnimator>();
+    registry.Register<LookAtCamera>(&LookAtCamera::EditableFields);
+    registry.Register<HealthBar>();
+    registry.Register<GunSystem>(&GunSystem::EditableFields);
+    registry.Register<Gun>(&Gun::EditableFields);
+    registry.Register<Bullet>(VisitBullet);
+    registry.Register<AimIndicator>(&AimIndicator::EditableFields);
 }

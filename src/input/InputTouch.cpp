@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/scene/Fields.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -44,10 +45,18 @@ void InputTouch::ResetInput() {
     clicking_ = false;
 }
 
-bool InputTouch::IsTouchUI() const {
-    const PointerOverUI& query = Shared().pointerOverUI;
-    if (!query)
+// The user interface's own answer, used unless another one is installed.
+static bool EventSystemPointerOverUI(int pointerId) {
+    platform::EventSystem* events = platform::EventSystem::current(platform::World::Current());
+    if (!events)
         return false;
+    return pointerId == InputTouch::kMousePointer ? events->IsPointerOverGameObject()
+                                                  : events->IsPointerOverGameObject(pointerId);
+}
+
+bool InputTouch::IsTouchUI() const {
+    const PointerOverUI& installed = Shared().pointerOverUI;
+    auto query = [&installed](int id) { return installed ? installed(id) : EventSystemPointerOverUI(id); };
     const platform::Input& input = world().input();
     if (input.touchCount() > 0 && input.touches().front().phase == platform::TouchPhase::Began)
         return query(input.touches().front().fingerId);

@@ -36,8 +36,8 @@ public:
     static platform::MulticastDelegate<void()>& OnClicking();
     static platform::MulticastDelegate<void()>& OnUp();
 
-    /// The UI's answer to "is this pointer over a control"; none (the default) means there is no
-    /// UI event system and no press is ever taken as a UI press.
+    /// Replaces the answer to "is this pointer over a control". By default the user interface's
+    /// current event system answers; without one no press is taken as a UI press.
     static void SetPointerOverUI(PointerOverUI query);
 
     /// Centre and direction zero, not clicking; the touch point stays.

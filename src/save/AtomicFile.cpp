@@ -16,10 +16,20 @@ namespace {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
+std::string TempPrefixFor(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp";
+}
+
 std::filesystem::path TempPathFor(const std::filesystem::path& target) {
     static std::mt19937_64 random{std::random_device{}()};
-    return target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()) +
-                                   "_" + std::to_string(random() % 1000000));
+    return target.parent_path() /
+           (TempPrefixFor(target) + std::to_string(getpid()) + "_" + std::to_string(random() % 1000000));
+}
+
+/// Mode bits, not access(2): a privileged user passes access() on a read-only folder, and the
+/// game should treat a folder marked read-only as read-only all the same.
+bool MarkedReadOnly(const struct stat& info) {
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 void WriteAll(int fd, std::string_view content, const std::filesystem::path& temp) {
@@ -51,10 +61,14 @@ void AtomicFile::Write(const std::filesystem::path& target, std::string_view con
     // writing it in place would.
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        (MarkedReadOnly(info) || ::access(target.c_str(), W_OK) != 0)) {
         Fail("cannot write", target, EACCES);
     }
     const std::filesystem::path temp = TempPathFor(target);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && MarkedReadOnly(info)) {
+        Fail("cannot create", temp, EACCES);
+    }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Fail("cannot create", temp, errno);
@@ -94,4 +108,19 @@ void AtomicFile::Write(const std::filesystem::path& target, std::string_view con
         }
         throw;
     }
+}
+
+std::vector<std::filesystem::path> AtomicFile::StaleTemporaries(const std::filesystem::path& target) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = TempPrefixFor(target);
+    std::error_code ec;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec)) {
+            found.push_back(it->path());
+        }
+    }
+    return found;
 }

@@ -93,6 +93,7 @@ ObjPlayer GameSaverStorage::Load() {
         }
         Debugger::LogDebug("[Brelka] 删除旧存档结束.");
     }
+    RemoveStaleTemporaries();
     Debugger::LogDebug("[Brelka] 开始加载存档......");
     std::optional<ObjPlayer> record = TryReadFile(GameSaverConstant::g_identifier, "[Brelka] 加载主存档成功",
                                                   "[Brelka] 加载主存档失败:{0}");
@@ -106,6 +107,15 @@ ObjPlayer GameSaverStorage::Load() {
     }
     Debugger::LogDebug("[Brelka] 加载存档结束.");
     return std::move(*record);
+}
+
+void GameSaverStorage::RemoveStaleTemporaries() const {
+    const std::filesystem::path folder = Folder();
+    for (const std::string& name : {GameSaverConstant::g_identifier, GameSaverConstant::g_identifierBackUp}) {
+        for (const std::filesystem::path& temp : AtomicFile::StaleTemporaries(folder / name)) {
+            BK::FileHelper::DeleteFile(temp.string());
+        }
+    }
 }
 
 void GameSaverStorage::Save(const ObjPlayer* objPlayer) {

@@ -17,6 +17,7 @@ public:
     /// Sets the save-file settings: errors logged, encrypted, JSON, persistent data folder.
     void Init();
     /// The record of the main file, else of the backup file, else a new record. Never fails.
+    /// First removes the temporary files that a save cut off by the process's death left.
     ObjPlayer Load();
     /// Writes the main file, then (only when that worked) the backup file. Null: logged, nothing written.
     void Save(const ObjPlayer* objPlayer);
@@ -36,6 +37,7 @@ private:
     std::optional<ObjPlayer> TryReadFile(const std::string& name, const char* loaded,
                                          const char* failed) const;
     void WriteFile(const std::string& name, const ObjPlayer& record) const;
+    void RemoveStaleTemporaries() const;
 
     AtomicFile::StepHook m_writeHook;
 };

@@ -20,11 +20,12 @@ std::string_view WithoutBom(std::string_view text) {
     return text;
 }
 
-std::vector<std::uint8_t> DeriveKey(std::string_view passphrase, std::span<const std::uint8_t> salt) {
-    return crypto::Pbkdf2HmacSha1(passphrase, salt, SaveFileFormat::kIterations, 32);
-}
-
 }  // namespace
+
+std::vector<std::uint8_t> SaveFileFormat::DeriveKey(std::string_view passphrase,
+                                                    std::span<const std::uint8_t> salt) {
+    return crypto::Pbkdf2HmacSha1(passphrase, salt, kIterations, 32);
+}
 
 std::string SaveFileFormat::Encode(std::string_view json, std::string_view passphrase) {
     const auto salt = crypto::RandomBytes(kSaltSize);
@@ -49,6 +50,11 @@ std::string SaveFileFormat::Encode(std::string_view json, std::string_view passp
 }
 
 std::string SaveFileFormat::Decode(std::string_view fileText, std::string_view passphrase) {
+    return Decode(fileText,
+                  [passphrase](std::span<const std::uint8_t> salt) { return DeriveKey(passphrase, salt); });
+}
+
+std::string SaveFileFormat::Decode(std::string_view fileText, const KeyFunction& deriveKey) {
     std::vector<std::uint8_t> packed;
     try {
         packed = crypto::Base64Decode(WithoutBom(fileText));
@@ -65,7 +71,7 @@ std::string SaveFileFormat::Decode(std::string_view fileText, std::string_view p
     const auto cipher = all.subspan(kSaltSize + kIvSize);
     std::vector<std::uint8_t> inner;
     try {
-        inner = crypto::RijndaelCbcDecrypt(DeriveKey(passphrase, salt), iv, cipher);
+        inner = crypto::RijndaelCbcDecrypt(deriveKey(salt), iv, cipher);
     } catch (const crypto::CryptoError&) {
         throw SaveFormatError("cannot decrypt the save file: wrong pass phrase or damaged cipher text");
     }

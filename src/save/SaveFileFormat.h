@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The layers of a save file, as pure functions:
 /// JSON text -> UTF-8 with a byte-order mark -> Base64 -> Rijndael (256-bit block and key,
@@ -28,4 +30,15 @@ public:
     /// The JSON text stored in a file's content (with or without a leading byte-order mark).
     /// Throws SaveFormatError when a layer cannot be undone.
     static std::string Decode(std::string_view fileText, std::string_view passphrase);
+
+    /// The 32-byte key of a file from its salt.
+    using KeyFunction = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> salt)>;
+
+    /// Decode with the key from `deriveKey`, for callers that already hold the key of a salt
+    /// (the fuzzing programs, which would otherwise spend nearly all their time in PBKDF2).
+    static std::string Decode(std::string_view fileText, const KeyFunction& deriveKey);
+
+    /// The key that the pass phrase gives for the salt (PBKDF2-HMAC-SHA1, 1000 iterations).
+    static std::vector<std::uint8_t> DeriveKey(std::string_view passphrase,
+                                               std::span<const std::uint8_t> salt);
 };

@@ -127,6 +127,7 @@ TEST_F(BrelkaDataTool, BadInputAndBadUsageGiveOneLineAndTheirExitCodes) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     std::ofstream(Tmp("deep_record.json")) << R"({"name":"x","extra":)" << deep << "}";
     std::ofstream(Tmp("deep_table.json")) << R"([{"key":1,"row":{"NAME":)" << deep << "}}]";
+    std::ofstream(Tmp("huge.json")) << R"([{"key":1e400}])";
     struct Case {
         std::string args;
         int code;
@@ -146,6 +147,10 @@ TEST_F(BrelkaDataTool, BadInputAndBadUsageGiveOneLineAndTheirExitCodes) {
         {"save decode " + Q(Tmp("garbage")) + " --passphrase-file " + Q(Tmp("nofile")), 1,
          "nofile: cannot read"},
         {"save encode " + Q(AppFixture("bad.json")) + " " + Q(Tmp("out")), 1, "bad.json: not valid JSON"},
+        // A number beyond a double is refused like a syntax error.
+        {"tables build " + Q(Tmp("huge.json")) + " " + Q(Tmp("out")) + " --type LEVEL", 1,
+         "huge.json: not valid JSON"},
+        {"save encode " + Q(Tmp("huge.json")) + " " + Q(Tmp("out")), 1, "huge.json: not valid JSON"},
         {"save encode " + Q(Tmp("deep_record.json")) + " " + Q(Tmp("out")), 1,
          "deep_record.json: not a player record: nested deeper than"},
         {"tables build " + Q(Tmp("deep_table.json")) + " " + Q(Tmp("out")) + " --type LEVEL", 1,

@@ -11,6 +11,7 @@
 #include "diagnostics/DebuggerSwitches.h"
 #include "events/EventManager.h"
 #include "flow/GameLevelManager.h"
+#include "services/AnalyticsSDKManager.h"
 #include "support/WorldTest.h"
 
 namespace brelka::test {
@@ -32,7 +33,8 @@ protected:
     GameControllerTest() {
         // Show the ordinary-level state-change line too (dropped by the default switches).
         world().State<BK::DebuggerSwitches>().logSwitch = true;
-        BK::Debugger::Start();  // the log's own start line is not the controller's
+        BK::Debugger::Start();            // the log's own start line is not the controller's
+        AnalyticsSDKManager::Instance();  // its adapters announce themselves once
         console().Clear();
         for (int key = 0; key <= 7; ++key)
             EventManager::Instance()->AddListener(key, EventHandle::Bind(this, &GameControllerTest::OnEvent));
@@ -42,11 +44,11 @@ protected:
         return true;
     }
     GameController& controller() { return *GameController::Instance(); }
+    /// Makes the shipped level with that index (1 to 5) current; its scene change is not
+    /// stepped, and its lines are cleared.
     void SetLevelIndex(int index) {
-        std::optional<LEVEL_DATA> row(std::in_place);
-        row->ID = 3010100 + index;
-        row->INDEX = index;
-        GameLevelManager::Instance()->SetCurrentLevel(std::move(row));
+        GameLevelManager::Instance()->LoadLevel(3010100 + index);
+        Clear();
     }
     /// Messages without their time stamps.
     std::vector<std::string> Lines() const {
@@ -91,15 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{EGameState::GamePlaying,
                   {"[Brelka] GameController.GamePlaying()  游戏开始",
                    "[Brelka] GameController.UpdateState()  CurState = None  NextState = GamePlaying",
-                   "[Brelka] 进入关卡!! level idx = 3"}},
+                   "[Brelka] 进入关卡!! level idx = 3",
+                   "<color=#FF0000> [TalkingData] 关卡开始!! eventID:关卡开始 关卡:3 </color>"}},
         EntryCase{EGameState::GameWin,
                   {"[Brelka] GameController.GameWin()  游戏胜利",
                    "[Brelka] GameController.UpdateState()  CurState = None  NextState = GameWin",
-                   "[Brelka] 关卡胜利!! level idx = 3 score = 0"}},
+                   "[Brelka] 关卡胜利!! level idx = 3 score = 0",
+                   "<color=#FF0000> [TalkingData] 关卡完成!! eventID:关卡完成 关卡:3  分数：0 </color>"}},
         EntryCase{EGameState::GameLose,
                   {"[Brelka] GameController.GameLose()  游戏失败",
                    "[Brelka] GameController.UpdateState()  CurState = None  NextState = GameLose",
-                   "[Brelka] 关卡失败!! level idx = 3"}},
+                   "[Brelka] 关卡失败!! level idx = 3",
+                   "<color=#FF0000> [TalkingData] 关卡失败!! eventID:关卡失败 关卡:3</color>"}},
         EntryCase{EGameState::Shop,
                   {"[Brelka] GameController.Shop()  游戏商城",
                    "[Brelka] GameController.UpdateState()  CurState = None  NextState = Shop",
@@ -110,9 +115,11 @@ TEST_F(GameControllerTest, AskingForTheCurrentStateAgainReportsAndAnnouncesWitho
     controller().ChangeState(EGameState::GamePlaying);
     Clear();
     controller().ChangeState(EGameState::GamePlaying);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[Brelka] GameController.GamePlaying()  游戏开始",
-                                                 "[Brelka] 进入关卡!! level idx = 2"}));
-    EXPECT_EQ(announced, (std::vector<Announcement>{{2, EGameState::GamePlaying, 2}}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "[Brelka] GameController.GamePlaying()  游戏开始", "[Brelka] 进入关卡!! level idx = 2",
+                  "<color=#FF0000> [TalkingData] 关卡开始!! eventID:关卡开始 关卡:2 </color>"}));
+    EXPECT_EQ(announced, (std::vector<Announcement>{{2, EGameState::GamePlaying, 3}}));
 }
 
 TEST_F(GameControllerTest, ChangeLineNamesThePreviousState) {
@@ -177,15 +184,6 @@ TEST_F(GameControllerTest, ControllerIsOnePersistentInstance) {
     EXPECT_EQ(c, GameController::Instance());
     EXPECT_EQ(c->gameObject()->name(), "GameController");
     EXPECT_EQ(c->gameObject()->scene(), &world().PersistentScene());
-}
-
-TEST_F(GameControllerTest, LevelManagerAnswersTheCurrentLevelsIndexOrZero) {
-    GameLevelManager* levels = GameLevelManager::Instance();
-    EXPECT_EQ(levels->GetCurLevelIdx(), 0);
-    SetLevelIndex(7);
-    EXPECT_EQ(levels->GetCurLevelIdx(), 7);
-    levels->SetCurrentLevel(std::nullopt);
-    EXPECT_EQ(levels->GetCurLevelIdx(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "support/WorldTest.h"
 
 namespace {
@@ -69,6 +70,25 @@ TEST_F(CameraHelpers, OverlaySetterWithoutACameraOrAMainCameraChangesNoStack) {
     EXPECT_EQ(uiCam->renderType, CameraRenderType::Overlay);
     Camera* lateMain = MakeCamera("main", {0, 0, 0}, Camera::kMainCameraTag);
     EXPECT_TRUE(lateMain->cameraStack().empty());
+}
+
+TEST_F(CameraHelpers, FindUICameraTakesTheCameraOfTheNearestCanvasThatHasOne) {
+    Camera* uiCam = MakeCamera("ui", {0, 0, 0});
+    platform::GameObject* outer = Make("Outer");
+    outer->AddComponent<platform::Canvas>()->worldCamera = uiCam;
+    platform::GameObject* inner = Make("Inner");  // a nested canvas without a camera
+    inner->transform()->SetParent(outer->transform());
+    inner->AddComponent<platform::Canvas>();
+    platform::GameObject* button = Make("Button");
+    button->transform()->SetParent(inner->transform());
+
+    EXPECT_EQ(BK::TransformHelper::FindUICamera(button->transform()), uiCam);
+    EXPECT_EQ(BK::TransformHelper::FindUICamera(outer->transform()), uiCam);
+    EXPECT_EQ(BK::TransformHelper::FindUICamera(Make("Loose")->transform()), nullptr);
+    EXPECT_EQ(BK::TransformHelper::FindUICamera(nullptr), nullptr);
+    world().DestroyImmediate(uiCam->gameObject());
+    EXPECT_EQ(BK::TransformHelper::FindUICamera(button->transform()), nullptr)
+        << "a destroyed camera is none";
 }
 
 }  // namespace

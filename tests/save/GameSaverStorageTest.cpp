@@ -1,5 +1,9 @@
 #include <brelka/BuildSettings.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +150,16 @@ TEST_F(GameSaverStorageTest, RecordJsonThatDoesNotMapCountsAsNoRecord) {
     EXPECT_FALSE(LoggedError());
 }
 
+TEST_F(GameSaverStorageTest, AMainFileNestedTensOfThousandsDeepLoadsTheBackupWithoutCrashing) {
+    const int depth = 200000;
+    for (const char* key : {"name", "bag"}) {
+        WriteSave(kMain,
+                  "{\"" + std::string(key) + "\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+        WriteSave(kBackup, R"({"name":"B"})");
+        EXPECT_EQ(GameSaverStorage::Instance().Load().name, "B") << key;
+    }
+}
+
 TEST_F(GameSaverStorageTest, AnUnwritableMainFileLeavesTheBackupAsItWas) {
     GameSaverStorage& storage = GameSaverStorage::Instance();
     const ObjPlayer first = RecordWithCoins(1);
@@ -237,6 +251,80 @@ TEST_F(GameSaverStorageTest, PausingSavesAndResumingDoesNot) {
     EXPECT_TRUE(fs::exists(SavePath(kMain)));
     EXPECT_TRUE(Logged("[Brelka] 开始游戏退出存档......"));
     EXPECT_TRUE(Logged("[Brelka] 游戏退出存档结束."));
+}
+
+TEST_F(GameSaverStorageTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+    GameSaverStorage& storage = GameSaverStorage::Instance();
+    const ObjPlayer record = RecordWithCoins(3);
+    storage.Save(&record);
+    const fs::path stale[] = {SavePath(".SaveData_1.tmp4242_17"), SavePath(".SaveData_1_BackUp.tmp4242_18")};
+    for (const fs::path& path : stale) {
+        std::ofstream(path) << "half a save";
+    }
+    std::ofstream(SavePath(".Other.tmp1_1")) << "not ours";
+
+    EXPECT_EQ(CoinsIn(storage.Load()), 3);
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_TRUE(Logged("[Brelka] 删除文件:" + path.string()));
+    }
+    EXPECT_TRUE(fs::exists(SavePath(".Other.tmp1_1")));
+    EXPECT_EQ(ReadJson(kMain), ObjPlayerJson::ToJson(record));
+}
+
+/// Makes every file write past a few bytes fail, as on a full disk, while it lives.
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(GameSaverStorageTest, AFullDiskOrAReadOnlyDataFolderFailsTheSaveAndKeepsThePreviousFiles) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>(const fs::path& folder)> simulate;
+    };
+    const Case cases[] = {
+        {"full disk", [](const fs::path&) { return std::make_shared<FullDisk>(); }},
+        {"read-only data folder",
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return std::shared_ptr<void>(nullptr,
+                                          [folder](void*) { fs::permissions(folder, fs::perms::owner_all); });
+         }},
+    };
+    GameSaverStorage& storage = GameSaverStorage::Instance();
+    const ObjPlayer previous = RecordWithCoins(5);
+    const ObjPlayer next = RecordWithCoins(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.Save(&previous);
+        console().Clear();
+        {
+            const auto simulated = c.simulate(dataDir());
+            storage.Save(&next);
+        }
+        EXPECT_TRUE(console().Contains("[Brelka] 保存主存档失败!!!!:", platform::LogType::Error));
+        EXPECT_FALSE(Logged("[Brelka] 保存主存档成功"));
+        EXPECT_EQ(ReadJson(kMain), ObjPlayerJson::ToJson(previous));
+        EXPECT_EQ(ReadJson(kBackup), ObjPlayerJson::ToJson(previous));
+        EXPECT_EQ(CoinsIn(storage.Load()), 5);
+        EXPECT_TRUE(Logged("[Brelka] 加载主存档成功"));
+        EXPECT_TRUE(AtomicFile::StaleTemporaries(SavePath(kMain)).empty());
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ struct ReportCase {
 class AnalyticsReportTest : public WorldTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(AnalyticsReportTest, ReportWritesItsDebugLines) {
-    GetParam().report(*AnalyticsSDKManager::Instance());
+    AnalyticsSDKManager& analytics = *AnalyticsSDKManager::Instance();
+    console().Clear();  // the adapters' own lines on creation
+    GetParam().report(analytics);
     std::vector<std::string> lines;
     for (const auto& e : console().entries()) {
         EXPECT_EQ(e.type, platform::LogType::Log);
@@ -35,8 +37,14 @@ const char* const kTooHigh = " 关卡数据过多，超出统计范围";
 INSTANTIATE_TEST_SUITE_P(
     Reports, AnalyticsReportTest,
     ::testing::Values(
-        ReportCase{"StartFirst", [](auto& a) { a.LevelStart(1); }, {"[Brelka] 进入关卡!! level idx = 1"}},
-        ReportCase{"StartLast", [](auto& a) { a.LevelStart(50); }, {"[Brelka] 进入关卡!! level idx = 50"}},
+        ReportCase{"StartFirst",
+                   [](auto& a) { a.LevelStart(1); },
+                   {"[Brelka] 进入关卡!! level idx = 1",
+                    "<color=#FF0000> [TalkingData] 关卡开始!! eventID:关卡开始 关卡:1 </color>"}},
+        ReportCase{"StartLast",
+                   [](auto& a) { a.LevelStart(50); },
+                   {"[Brelka] 进入关卡!! level idx = 50",
+                    "<color=#FF0000> [TalkingData] 关卡开始!! eventID:关卡开始 关卡:50 </color>"}},
         ReportCase{"StartZero",
                    [](auto& a) { a.LevelStart(0); },
                    {"[Brelka] 进入关卡!! level idx = 0", std::string("[Brelka] LevelStart") + kNoIndex}},
@@ -45,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"[Brelka] 进入关卡!! level idx = 51", std::string("[Brelka] LevelStart") + kTooHigh}},
         ReportCase{"Complete",
                    [](auto& a) { a.LevelComplete(12, 0); },
-                   {"[Brelka] 关卡胜利!! level idx = 12 score = 0"}},
+                   {"[Brelka] 关卡胜利!! level idx = 12 score = 0",
+                    "<color=#FF0000> [TalkingData] 关卡完成!! eventID:关卡完成 关卡:12  分数：0 </color>"}},
         ReportCase{"CompleteNegative",
                    [](auto& a) { a.LevelComplete(-4, 9); },
                    {"[Brelka] 关卡胜利!! level idx = -4 score = 9",
@@ -54,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& a) { a.LevelComplete(99, 0); },
                    {"[Brelka] 关卡胜利!! level idx = 99 score = 0",
                     std::string("[Brelka] LevelComplete") + kTooHigh}},
-        ReportCase{"Fail", [](auto& a) { a.LevelFail(5); }, {"[Brelka] 关卡失败!! level idx = 5"}},
+        ReportCase{"Fail",
+                   [](auto& a) { a.LevelFail(5); },
+                   {"[Brelka] 关卡失败!! level idx = 5",
+                    "<color=#FF0000> [TalkingData] 关卡失败!! eventID:关卡失败 关卡:5</color>"}},
         ReportCase{"FailZero",
                    [](auto& a) { a.LevelFail(0); },
                    {"[Brelka] 关卡失败!! level idx = 0", std::string("[Brelka] LevelFail") + kNoIndex}},

@@ -1,41 +1,112 @@
-// brelka: the game. Until the levels exist it runs a headless world for a number of frames
-// and says so in one line.
+// brelka: the game. With a display it opens the window; headless, or without a display, the
+// autoplay bot plays. The options choose levels, seed, frames, the data folder, a JSON report,
+// and recording or replaying the run's input.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "app/game/BootGame.h"
+#include "app/game/GameRun.h"
+#include "app/game/InstallGame.h"
 #include "platform/core/World.h"
+#include "services/AdBackEnd.h"
+#if BRELKA_HAS_WINDOW
+#include "platform/sdl/WindowedGame.h"
+#endif
+
+namespace {
+
+#if BRELKA_HAS_WINDOW
+/// The game in a window (a player at the screen), or one offscreen frame as a PNG.
+int RunInWindow(const RunOptions& run, long long frames, const std::string& screenshot) {
+    platform::WorldOptions options;
+    options.seed = run.seed;
+    options.consoleEcho = run.verbose;
+    options.dataDir = run.dataDir;
+    if (screenshot.empty())
+        options.fixedFrameDelta = 0;  // a window runs on measured time
+    platform::World world(options);
+    InstallGame(world);
+    if (!run.ads.empty() && !AdBackEnd::Choose(run.ads)) {
+        std::fprintf(stderr, "brelka: --ads %s: not bridge, fill, fail or skip\n", run.ads.c_str());
+        return GameRun::kBadOptions;
+    }
+    std::string error;
+    if (!BootGame(world, error)) {
+        std::fprintf(stderr, "brelka: %s\n", error.c_str());
+        return GameRun::kBadInput;
+    }
+    if (!screenshot.empty())
+        return platform::RunScreenshot(world, screenshot, static_cast<int>(frames > 0 ? frames : 120));
+    platform::WindowedOptions windowed;
+    windowed.frames = static_cast<int>(frames);
+    return platform::RunWindowed(world, windowed);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Brelka: a 3D arena action game."};
+    RunOptions options;
     bool headless = false;
-    int frames = 120;
-    unsigned seed = 1;
-    std::string dataDir;
+    bool autoplay = false;
+    std::string levels;
+    long long frames = 0;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Number of frames to run, then exit")->check(CLI::Range(1, 100000000));
-    app.add_option("--seed", seed, "Seed of the random source");
-    app.add_option("--data-dir", dataDir, "Persistent data folder (saves, Debug.log)");
+    app.add_flag("--autoplay", autoplay, "A bot plays (the default when no input is given)");
+    app.add_option("--levels", levels, "Levels to play from the first: a number, or all")->default_str("all");
+    app.add_option("--seed", options.seed, "Seed of the world's random source");
+    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1LL, 1000000000LL));
+    app.add_option("--level-time", options.levelTimeLimit,
+                   "Game seconds a level may last before it is given up")
+        ->check(CLI::Range(1.0, 1e6));
+    app.add_option("--data-dir", options.dataDir, "Persistent data folder (default: a fresh temporary one)");
+    app.add_option("--report", options.report, "Write the level summaries as JSON to this file");
+    auto* record = app.add_option("--record", options.record, "Record the run's input to this file");
+    auto* replay = app.add_option("--replay", options.replay, "Replay a recorded run headless");
+    record->excludes(replay);
+    app.add_option("--ads", options.ads,
+                   "Ad back end: bridge, fill, fail or skip (default: the build setting)");
+    app.add_flag("--verbose", options.verbose, "Echo the game's log to standard error");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Render --frames frames offscreen and write the last one as a PNG");
     try {
         app.parse(argc, argv);
+        if (!levels.empty() && levels != "all") {
+            std::size_t used = 0;
+            int n = std::stoi(levels, &used);
+            if (used != levels.size() || n < 1)
+                throw CLI::ValidationError("--levels", "expects a number of at least 1, or all: " + levels);
+            options.levelCount = n;
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "brelka: %s (see --help)\n", e.what());
-        return 2;
+        return GameRun::kBadOptions;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "brelka: --levels expects a number of at least 1, or all: %s (see --help)\n",
+                     levels.c_str());
+        return GameRun::kBadOptions;
     }
-
-    platform::WorldOptions options;
-    options.seed = seed;
-    options.consoleEcho = true;
-    if (!dataDir.empty())
-        options.dataDir = dataDir;
-    platform::World world(options);
-    world.CreateScene("Start");
-    world.StepFrames(frames);
-    std::printf("brelka: ran %lld headless frames (%.2f s of game time); the levels are not built yet.\n",
-                world.time().frameCount(), world.time().time());
-    return 0;
+    if (frames > 0)
+        options.frames = frames;
+#if BRELKA_HAS_WINDOW
+    const bool scripted = autoplay || !options.replay.empty() || !options.record.empty();
+    if (!screenshot.empty() || (!headless && !scripted && platform::HasDisplay()))
+        return RunInWindow(options, frames, screenshot);
+#else
+    if (!screenshot.empty()) {
+        std::fprintf(stderr, "brelka: --screenshot needs a build with BRELKA_WINDOWED=ON\n");
+        return GameRun::kBadOptions;
+    }
+#endif
+    // Headless, or no display: with no recording to replay, the bot plays.
+    options.autoplay = autoplay || options.replay.empty();
+    (void)headless;
+    GameRun run(options);
+    return run.Run(stdout, stderr);
 }

@@ -72,15 +72,9 @@ int DataTool::TablesBuild(const std::string& source, const std::string& output, 
     if (!text) {
         return Fail(source, "cannot read the file");
     }
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(source, std::string("not valid JSON: ") + e.what());
-    }
     std::string bytes;
     try {
-        bytes = TableJson::ToBytes(*type, json);
+        bytes = TableJson::SourceToBytes(*type, *text);
     } catch (const DataError& e) {
         return Fail(source, e.what());
     }
@@ -164,7 +158,8 @@ int DataTool::SaveEncode(const std::string& record, const std::string& file,
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(*text, LimitDepth);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double.
         return Fail(record, std::string("not valid JSON: ") + e.what());
     } catch (const TooDeep&) {
         return Fail(record,

@@ -315,7 +315,8 @@ AnimatorController::LoadResult AnimatorController::Parse(std::string_view text, 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double.
         result.error = std::string(fileName) + ": not valid JSON (" + e.what() + ")";
         return result;
     }

@@ -10,7 +10,8 @@ class AssetLoaders;
 class ComponentRegistry;
 class World;
 
-/// Registers every engine component type and asset loader with the world.
+/// Registers every engine component type and asset loader with the world, and applies the
+/// project's layer settings when the assets hold them (see LayerSettings.h).
 void InstallEngine(World& world);
 /// The engine's component types (names as their C++ class: "Rigidbody", "NavMeshAgent", ...).
 void RegisterEngineComponents(ComponentRegistry& registry);

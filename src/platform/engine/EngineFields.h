@@ -18,6 +18,8 @@ void RegisterAnimationAssets(AssetLoaders& loaders);
 void RegisterTweenFields(ComponentRegistry& registry);
 void RegisterRenderFields(ComponentRegistry& registry);
 void RegisterRenderAssets(AssetLoaders& loaders);
+void RegisterUiFields(ComponentRegistry& registry);
+void RegisterUiAssets(AssetLoaders& loaders);
 
 /// The names of an enumeration's values 0..last as its ADL ToString writes them.
 template <class E>

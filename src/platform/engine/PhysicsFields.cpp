@@ -11,6 +11,20 @@
 
 namespace platform {
 
+/// A collider's surface inside its document: {"friction": 0, "frictionCombine": "Minimum"}.
+void VisitFields(PhysicsMaterial& m, FieldVisitor& v) {
+    static const EnumName kCombineNames[] = {
+        {"Average", static_cast<int>(PhysicsMaterialCombine::Average)},
+        {"Minimum", static_cast<int>(PhysicsMaterialCombine::Minimum)},
+        {"Multiply", static_cast<int>(PhysicsMaterialCombine::Multiply)},
+        {"Maximum", static_cast<int>(PhysicsMaterialCombine::Maximum)},
+    };
+    Field(v, "friction", m.friction);
+    Field(v, "bounciness", m.bounciness);
+    EnumField(v, "frictionCombine", m.frictionCombine, kCombineNames);
+    EnumField(v, "bounceCombine", m.bounceCombine, kCombineNames);
+}
+
 namespace {
 
 const EnumName kConstraintNames[] = {
@@ -30,6 +44,8 @@ void VisitCollider(Collider& c, FieldVisitor& v) {
         v, "center", [&] { return c.center(); }, [&](Vector3 x) { c.SetCenter(x); });
     Property<bool>(
         v, "isTrigger", [&] { return c.isTrigger(); }, [&](bool x) { c.SetIsTrigger(x); });
+    Property<PhysicsMaterial>(
+        v, "material", [&] { return c.material(); }, [&](PhysicsMaterial x) { c.SetMaterial(x); });
 }
 
 }  // namespace

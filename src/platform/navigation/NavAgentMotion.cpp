@@ -15,6 +15,8 @@ constexpr int kMaxCorridor = 1024;
 constexpr int kMaxCorners = 8;
 // Points closer than this count as reached.
 constexpr float kArrived = 1e-3f;
+// A destination this close (metres) to the one an agent arrived at is the same spot.
+constexpr float kSameSpot = 0.1f;
 
 float Distance(const float* a, glm::vec3 b) {
     return glm::length(glm::vec3(a[0], a[1], a[2]) - b);
@@ -111,8 +113,11 @@ bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
     if (!m_onMesh) {
         return false;
     }
-    // Re-asking for the same spot keeps an arrived agent at rest.
-    const bool keepArrived = m_arrived && m_hasPath && glm::length(target - m_destination) < 0.1f;
+    // Re-asking for the spot it came to rest at keeps an arrived agent at rest. The spot is
+    // the one of the arrival, not the last request, so a target that creeps away a little at
+    // every request still gets followed; a new spot within the stopping distance arrives again
+    // in the next step without moving.
+    const bool keepArrived = m_arrived && m_hasPath && glm::length(target - m_restDestination) < kSameSpot;
     m_destination = target;
     Replan(mesh);
     m_arrived = keepArrived && m_hasPath;
@@ -122,6 +127,7 @@ bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
 void NavAgentMotion::MarkArrived() {
     if (m_hasPath) {
         m_arrived = true;
+        m_restDestination = m_destination;
         m_velocity = glm::vec3(0.0f);
         m_speed = 0.0f;
     }
@@ -183,6 +189,8 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
         m_arrived = false;
     }
     if (count == 0 || toGo <= kArrived || m_arrived) {
+        if (!m_arrived)
+            m_restDestination = m_destination;
         m_arrived = true;
         m_velocity = glm::vec3(0.0f);
         m_speed = 0.0f;

@@ -93,6 +93,7 @@ private:
     bool m_onMesh = false;
     bool m_hasPath = false;
     bool m_stopped = false;
+    glm::vec3 m_restDestination{0.0f};  // the destination it last came to rest at
     bool m_arrived = false;
 };
 

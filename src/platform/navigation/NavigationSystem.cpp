@@ -198,14 +198,16 @@ void NavigationSystem::SeparateAgents() {
                     if (dist2 >= reach * reach || std::fabs(pa.y - pb.y) > 1.0f) {
                         continue;
                     }
-                    float dist = std::sqrt(dist2);
+                    const float dist = std::sqrt(dist2);
+                    Vector2 dir;
                     if (dist < 1e-4f) {
-                        // Same spot: part them along a direction fixed by their order.
+                        // Same spot (a wave spawned on one point): part them along a direction
+                        // fixed by their order; the overlap is the whole reach.
                         const float angle = 2.399963f * static_cast<float>(c.agent + it->agent);
-                        d = Vector2(std::cos(angle), std::sin(angle));
-                        dist = 1.0f;
+                        dir = Vector2(std::cos(angle), std::sin(angle));
+                    } else {
+                        dir = d / dist;
                     }
-                    const Vector2 dir = d / dist;
                     // Touching an agent at rest at the same destination counts as arriving: a
                     // crowd settles round its goal instead of pressing into it.
                     NavAgentMotion& ma = m_agents[static_cast<size_t>(c.agent)]->m_motion;

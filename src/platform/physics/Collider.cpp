@@ -16,11 +16,25 @@ void Collider::SetIsTrigger(bool trigger) {
     ShapeChanged();
 }
 
+void Collider::SetMaterial(const PhysicsMaterial& material) {
+    material_ = material;
+    if (system_)
+        system_->MaterialChanged(this);
+}
+
 void Collider::OnEnable() {
-    PhysicsSystem::Of(world()).Register(this);
+    if (system_)
+        system_->Unpark(this);
+    else
+        PhysicsSystem::Of(world()).Register(this);
 }
 
 void Collider::OnDisable() {
+    if (system_)
+        system_->Park(this);
+}
+
+void Collider::OnDestroy() {
     if (system_)
         system_->Unregister(this);
 }
@@ -35,7 +49,7 @@ ShapeDesc Collider::BaseShape(ShapeType type, Vector3 scale) const {
 
 void Collider::ShapeChanged() {
     if (system_)
-        system_->Rebind(this);
+        system_->Reshape(this);
 }
 
 }  // namespace platform

@@ -21,6 +21,11 @@ public:
     /// A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and pushes nothing.
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
+    /// The surface. A collider with a body of its own (static colliders and triggers) has its
+    /// own; the colliders of a rigid body share the material of its first collider, as the
+    /// physics world keeps one per body.
+    const PhysicsMaterial& material() const { return material_; }
+    void SetMaterial(const PhysicsMaterial& material);
     /// The enabled Rigidbody this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const { return attached_; }
 
@@ -35,14 +40,18 @@ public:
         return gameObject()->GetComponentInParent<T>();
     }
 
+    /// Disabling keeps the collider's physics body (out of the simulation) so that enabling
+    /// it again, as a pool does, allocates nothing.
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     /// The shape in the collider's local space with the given world scale applied.
     virtual ShapeDesc Shape(Vector3 scale) const = 0;
 
 protected:
-    /// Called by setters of shape properties: the physics world rebuilds the shape.
+    /// Called by setters of shape properties: the body takes the new shape and keeps its
+    /// contacts.
     void ShapeChanged();
     /// A shape of the given type carrying the scaled centre and this collider as user data.
     ShapeDesc BaseShape(ShapeType type, Vector3 scale) const;
@@ -52,7 +61,9 @@ private:
 
     Vector3 center_{0};
     bool isTrigger_ = false;
+    PhysicsMaterial material_;
     PhysicsSystem* system_ = nullptr;  // set while registered
+    bool parked_ = false;              // registered but disabled: body kept out of the simulation
     Rigidbody* attached_ = nullptr;
     BodyId body_;                       // own body: triggers and static colliders
     Transform* boundParent_ = nullptr;  // parent when bound, to notice reparenting

@@ -48,8 +48,18 @@ public:
     // Called by the components.
     void Register(Collider* collider);
     void Unregister(Collider* collider);
-    /// Re-reads a collider's shape, trigger flag and rigid body.
+    /// Disabled colliders and the rigid bodies of deactivated objects keep their bodies out of
+    /// the simulation, ready to come back without allocating.
+    void Park(Collider* collider);
+    void Unpark(Collider* collider);
+    void Park(Rigidbody* body);
+    void Unpark(Rigidbody* body);
+    /// Re-reads a collider's shape and trigger flag. The body and its contacts stay unless
+    /// the collider joins or leaves a rigid body.
+    void Reshape(Collider* collider);
+    /// Re-reads a collider's rigid body; a re-made body first ends its contacts with exits.
     void Rebind(Collider* collider);
+    void MaterialChanged(Collider* collider);
     void Register(Rigidbody* body);
     void Unregister(Rigidbody* body);
     void RigidbodyTypeChanged(Rigidbody* body);
@@ -57,7 +67,11 @@ public:
 private:
     void Bind(Collider* c);
     void Unbind(Collider* c);
+    /// Delivers exits for the contacts a collider has now (before its body is re-made).
+    void EndContacts(Collider* c);
     void RebuildShapes(Rigidbody* body);
+    /// Whether the collider keeps a body of its own under this rigid body (or none).
+    static bool OwnBody(const Collider* c, const Rigidbody* rb);
     Rigidbody* FindRigidbody(const Collider* c) const;
     void SyncIn();
     void WriteBack();
@@ -72,6 +86,7 @@ private:
     std::vector<ShapeRef> overlapScratch_;
     std::vector<ShapeDesc> shapeScratch_;
     std::vector<Collider*> rebindScratch_;
+    std::vector<TriggerEvent> exitScratch_;
 };
 
 }  // namespace platform

@@ -46,6 +46,23 @@ struct ShapeDesc {
     glm::vec3 center{0, 0, 0};
     glm::quat rotation{1, 0, 0, 0};
     void* userData = nullptr;  ///< returned by queries for this shape; not owned
+    friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
+};
+
+/// How the friction or the bounciness of two touching bodies combine. When the two ask for
+/// different modes the later one in this list wins.
+enum class PhysicsMaterialCombine : uint8_t { Average, Minimum, Multiply, Maximum };
+
+/// The surface of a body. The default is a moderately rough, dead surface: two default
+/// surfaces grip with 0.36 (0.6 times 0.6). A body driven by setting its velocity every
+/// frame with a gravity term pressed into the floor loses up to friction x 9.8 m/s per step
+/// to that grip, so such a character wants friction 0 with the Minimum (or Multiply) mode.
+struct PhysicsMaterial {
+    float friction = 0.6f;    ///< Coulomb friction coefficient, >= 0
+    float bounciness = 0.0f;  ///< restitution, 0 (none) to 1 (no energy lost)
+    PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Multiply;
+    PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
+    friend bool operator==(const PhysicsMaterial&, const PhysicsMaterial&) = default;
 };
 
 /// Bit per frozen axis; positions and rotations in world axes.
@@ -74,7 +91,8 @@ struct BodyDesc {
     float angularDamping = 0.05f;
     bool useGravity = true;
     uint32_t constraints = kFreezeNone;  ///< RigidbodyConstraints bits
-    void* userData = nullptr;            ///< returned by queries and events; not owned
+    PhysicsMaterial material;
+    void* userData = nullptr;  ///< returned by queries and events; not owned
 };
 
 /// A shape of a body, as queries report it.

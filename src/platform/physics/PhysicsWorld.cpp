@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-// Friction of every surface; the movement settings of the game assume this value.
-constexpr float kFriction = 0.6f;
 constexpr float kMinMass = 1e-7f;
 // Bullet needs a finite ray end; far beyond any arena, near enough for float precision.
 constexpr float kMaxRayLength = 10000.0f;
@@ -64,6 +62,38 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {
     return nullptr;
 }
 
+// Each body keeps its two combine modes in Bullet's second user index: friction in the low
+// byte, bounciness in the next one.
+int PackCombine(const PhysicsMaterial& m) {
+    return static_cast<int>(m.frictionCombine) | (static_cast<int>(m.bounceCombine) << 8);
+}
+
+btScalar Combine(PhysicsMaterialCombine a, PhysicsMaterialCombine b, btScalar x, btScalar y) {
+    switch (std::max(a, b)) {
+        case PhysicsMaterialCombine::Average:
+            return (x + y) * btScalar(0.5);
+        case PhysicsMaterialCombine::Minimum:
+            return std::min(x, y);
+        case PhysicsMaterialCombine::Multiply:
+            return x * y;
+        case PhysicsMaterialCombine::Maximum:
+            return std::max(x, y);
+    }
+    return x * y;
+}
+
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    auto ma = static_cast<PhysicsMaterialCombine>(a->getUserIndex2() & 0xff);
+    auto mb = static_cast<PhysicsMaterialCombine>(b->getUserIndex2() & 0xff);
+    return Combine(ma, mb, a->getFriction(), b->getFriction());
+}
+
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    auto ma = static_cast<PhysicsMaterialCombine>((a->getUserIndex2() >> 8) & 0xff);
+    auto mb = static_cast<PhysicsMaterialCombine>((b->getUserIndex2() >> 8) & 0xff);
+    return Combine(ma, mb, a->getRestitution(), b->getRestitution());
+}
+
 bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -90,6 +120,7 @@ struct PhysicsWorld::Body {
     btCollisionShape* shape = nullptr;  // what Bullet sees: a single child or the compound
     std::unique_ptr<btRigidBody> rigid;
     bool inWorld = false;
+    bool enabled = true;  // false: kept in Bullet's world but touching and found by nothing
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -97,6 +128,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Static bodies refresh their bounds when moved; the rest is left to Bullet.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->queryObject.setCollisionShape(&impl_->querySphere);
+    // Bullet multiplies the two sides' values by default; bodies carry their own modes.
+    gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCalculateCombinedRestitutionCallback = &CombinedRestitution;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -141,8 +175,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body->desc.mass = std::isfinite(desc.mass) ? std::max(desc.mass, kMinMass) : 1.0f;
     body->slot = slot;
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
-    info.m_friction = kFriction;
     body->rigid = std::make_unique<btRigidBody>(info);
+    ApplyMaterial(*body);
     btTransform t(ToBt(glm::normalize(desc.rotation)), ToBt(body->desc.position));
     body->rigid->setWorldTransform(t);
     body->rigid->setInterpolationWorldTransform(t);
@@ -178,14 +212,103 @@ void PhysicsWorld::AddToWorld(Body& b) {
     if (b.inWorld || !b.shape)
         return;
     ApplyType(b);
-    int group = static_cast<int>(CollisionMatrix::Bit(b.desc.layer));
-    int mask = static_cast<int>(matrix_.MaskOf(b.desc.layer));
+    int group = b.enabled ? static_cast<int>(CollisionMatrix::Bit(b.desc.layer)) : 0;
+    int mask = b.enabled ? static_cast<int>(matrix_.MaskOf(b.desc.layer)) : 0;
     impl_->world.addRigidBody(b.rigid.get(), group, mask);
     b.inWorld = true;
+    if (!b.enabled) {
+        b.rigid->forceActivationState(DISABLE_SIMULATION);
+        return;
+    }
     if (b.desc.type == BodyType::Dynamic) {
         b.rigid->setGravity(b.desc.useGravity ? impl_->world.getGravity() : btVector3(0, 0, 0));
         b.rigid->activate(true);
     }
+}
+
+void PhysicsWorld::ApplyMaterial(Body& b) {
+    b.rigid->setFriction(std::max(b.desc.material.friction, 0.0f));
+    b.rigid->setRestitution(std::clamp(b.desc.material.bounciness, 0.0f, 1.0f));
+    b.rigid->setUserIndex2(PackCombine(b.desc.material));
+}
+
+// Group and mask from the layer, or none for a disabled body; old pairs were filtered by the
+// old values, so they go.
+void PhysicsWorld::ApplyFilter(Body& b) {
+    btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
+    if (!proxy)
+        return;
+    proxy->m_collisionFilterGroup = b.enabled ? static_cast<int>(CollisionMatrix::Bit(b.desc.layer)) : 0;
+    proxy->m_collisionFilterMask = b.enabled ? static_cast<int>(matrix_.MaskOf(b.desc.layer)) : 0;
+    impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+}
+
+void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+    Body* b = Find(id);
+    if (!b || b->enabled == enabled)
+        return;
+    b->enabled = enabled;
+    if (!enabled) {
+        uint32_t slot = b->slot;
+        std::erase_if(previousPairs_,
+                      [slot](const TriggerPair& p) { return p.trigger == slot || p.other == slot; });
+        b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+        b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (!b->inWorld)
+        return;
+    ApplyFilter(*b);
+    if (!enabled) {
+        b->rigid->forceActivationState(DISABLE_SIMULATION);
+        return;
+    }
+    BodyType type =
+        b->desc.type == BodyType::Static && b->desc.isTrigger ? BodyType::Kinematic : b->desc.type;
+    b->rigid->forceActivationState(type == BodyType::Dynamic     ? ACTIVE_TAG
+                                   : type == BodyType::Kinematic ? DISABLE_DEACTIVATION
+                                                                 : ISLAND_SLEEPING);
+    if (type == BodyType::Dynamic)
+        b->rigid->setGravity(b->desc.useGravity ? impl_->world.getGravity() : btVector3(0, 0, 0));
+    b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
+    impl_->world.updateSingleAabb(b->rigid.get());
+}
+
+bool PhysicsWorld::IsEnabled(BodyId id) const {
+    Body* b = Find(id);
+    return b && b->enabled;
+}
+
+void PhysicsWorld::EndContacts(BodyId id, int shape, std::vector<TriggerEvent>& exits) {
+    Body* b = Find(id);
+    if (!b)
+        return;
+    uint32_t slot = b->slot;
+    std::erase_if(previousPairs_, [&](const TriggerPair& p) {
+        bool hit = (p.trigger == slot && (shape < 0 || p.triggerShape == shape)) ||
+                   (p.other == slot && (shape < 0 || p.otherShape == shape));
+        if (hit)
+            exits.push_back(TriggerEvent{TriggerPhase::Exit, IdOfSlot(p.trigger), p.triggerShape,
+                                         IdOfSlot(p.other), p.otherShape});
+        return hit;
+    });
+}
+
+void PhysicsWorld::SetMaterial(BodyId id, const PhysicsMaterial& material) {
+    Body* b = Find(id);
+    if (!b || b->desc.material == material)
+        return;
+    b->desc.material = material;
+    ApplyMaterial(*b);
+}
+
+PhysicsMaterial PhysicsWorld::Material(BodyId id) const {
+    Body* b = Find(id);
+    return b ? b->desc.material : PhysicsMaterial{};
+}
+
+std::span<const ShapeDesc> PhysicsWorld::Shapes(BodyId id) const {
+    Body* b = Find(id);
+    return b ? std::span<const ShapeDesc>(b->shapes) : std::span<const ShapeDesc>();
 }
 
 // Sets flags, mass and activation for the body's type; the body must be out of the world.
@@ -474,7 +597,7 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
 }
 void PhysicsWorld::Sleep(BodyId id) {
     Body* b = Find(id);
-    if (!b || b->desc.type != BodyType::Dynamic)
+    if (!b || b->desc.type != BodyType::Dynamic || !b->enabled)
         return;
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -509,9 +632,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         int layer = body->desc.layer;
         if (layer != a && layer != b)
             continue;
-        btBroadphaseProxy* proxy = body->rigid->getBroadphaseHandle();
-        proxy->m_collisionFilterMask = static_cast<int>(matrix_.MaskOf(layer));
-        impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+        ApplyFilter(*body);
     }
 }
 

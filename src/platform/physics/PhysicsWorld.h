@@ -36,6 +36,21 @@ public:
     void* UserData(BodyId id) const;
     void* ShapeUserData(BodyId id, int shape) const;
 
+    /// Takes the body out of the simulation, the contacts and the queries (false) or puts it
+    /// back (true), keeping its slot, shapes and settings, without allocating: pooled objects
+    /// go in and out this way. Its trigger contacts end without exit events.
+    void SetEnabled(BodyId id, bool enabled);
+    bool IsEnabled(BodyId id) const;
+    /// Ends the ongoing trigger contacts of the body (of one of its shapes when shape >= 0),
+    /// appending an exit event for each to exits: for a body about to be re-made while its
+    /// contacts still hold.
+    void EndContacts(BodyId id, int shape, std::vector<TriggerEvent>& exits);
+    /// The body's surface (one per body).
+    void SetMaterial(BodyId id, const PhysicsMaterial& material);
+    PhysicsMaterial Material(BodyId id) const;
+    /// The shapes the body has now.
+    std::span<const ShapeDesc> Shapes(BodyId id) const;
+
     BodyType Type(BodyId id) const;
     void SetType(BodyId id, BodyType type);
     bool IsTrigger(BodyId id) const;
@@ -114,6 +129,8 @@ private:
     void RebuildShape(Body& body, std::span<const ShapeDesc> shapes);
     void ApplyType(Body& body);
     void ApplyMass(Body& body);
+    void ApplyMaterial(Body& body);
+    void ApplyFilter(Body& body);
     void CollectTriggerEvents();
     BodyId IdOfSlot(uint32_t slot) const;
 

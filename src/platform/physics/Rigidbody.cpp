@@ -82,10 +82,22 @@ Vector3 Rigidbody::position() const {
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsSystem::Of(world()).Register(this);
+    if (system_ && parked_)
+        system_->Unpark(this);
+    else
+        PhysicsSystem::Of(world()).Register(this);
 }
 
 void Rigidbody::OnDisable() {
+    if (!system_)
+        return;
+    if (gameObject()->activeInHierarchy())
+        system_->Unregister(this);
+    else
+        system_->Park(this);
+}
+
+void Rigidbody::OnDestroy() {
     if (system_)
         system_->Unregister(this);
 }

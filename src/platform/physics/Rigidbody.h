@@ -44,8 +44,11 @@ public:
     /// The body's position as physics sees it (the transform's after each step).
     Vector3 position() const;
 
+    /// Deactivating the object keeps the body (out of the simulation) for the next
+    /// activation; disabling the component alone leaves its colliders static.
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class PhysicsSystem;
@@ -59,6 +62,8 @@ private:
     uint32_t constraints_ = kFreezeNone;
 
     PhysicsSystem* system_ = nullptr;  // set while registered
+    bool parked_ = false;              // object deactivated: body kept out of the simulation
+    bool shapesDirty_ = false;         // a collider of it was enabled or disabled
     BodyId body_;
     Vector3 lastPosition_{0};
     Quaternion lastRotation_{1, 0, 0, 0};

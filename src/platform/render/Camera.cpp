@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -118,9 +119,19 @@ Matrix4x4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
+void Camera::OnEnable() {
+    RenderRegistry::Of(world()).Add(this);
+}
+
+void Camera::OnDisable() {
+    RenderRegistry::Of(world()).Remove(this);
+}
+
 Camera* Camera::main(const World& world) {
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject()->CompareTag(kMainCameraTag))
+    // The registry lists enabled cameras on active objects, so the camera brain and the
+    // renderer can ask every frame without searching the world. Reading it changes nothing.
+    for (Camera* c : RenderRegistry::Of(const_cast<World&>(world)).cameras())
+        if (!c->IsDestroyPending() && c->gameObject()->CompareTag(kMainCameraTag))
             return c;
     return nullptr;
 }

@@ -43,6 +43,8 @@ public:
     bool RemoveFromStack(Camera* overlay);
     /// The stacked overlay cameras that still exist, in drawing order.
     std::vector<Camera*> cameraStack() const;
+    /// The stack as handles (some may be absent), for callers that must not allocate.
+    const std::vector<Handle<Camera>>& stackHandles() const { return stack_; }
 
     // Viewport -----------------------------------------------------------------------------
     /// The viewport in pixels.
@@ -69,12 +71,16 @@ public:
     Matrix4x4 projectionMatrix() const;
 
     // Finding cameras ----------------------------------------------------------------------
-    /// The first enabled camera tagged "MainCamera" on an active object, or null.
+    /// The enabled camera tagged "MainCamera" on an active object (the first enabled when there
+    /// are several), or null. Does not allocate.
     static Camera* main(const World& world);
     /// Every enabled camera on an active object, in creation order.
     static std::vector<Camera*> allCameras(const World& world);
 
     static constexpr const char* kMainCameraTag = "MainCamera";
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// Half extents of the view at depth 1 (perspective) or in metres (orthographic).

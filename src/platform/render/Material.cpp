@@ -107,7 +107,8 @@ Material::LoadResult Material::Parse(std::string_view text, std::string_view fil
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double.
         return {nullptr, file + ": not valid JSON (" + e.what() + ")"};
     }
     if (!doc.is_object())

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -114,11 +115,13 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderRegistry::Of(world()).Add(this);
     if (playOnAwake)
         PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+    RenderRegistry::Of(world()).Remove(this);
     state_ = State::Stopped;
     particles_.clear();
 }

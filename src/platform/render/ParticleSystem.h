@@ -41,6 +41,10 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
     /// How many times Play has started it from the beginning (diagnostics and tests).
     int playCount() const { return playCount_; }
+    /// Birth times of the particles alive (seconds of this effect's own clock), oldest first.
+    const std::deque<double>& particleBirthTimes() const { return particles_; }
+    /// This effect's own clock in seconds, for drawing particle ages.
+    double simulationTime() const { return clock_; }
 
     /// Advances the simulation by seconds (Update does it with the frame delta).
     void Simulate(float seconds);

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -22,6 +23,14 @@ const MaterialPtr& Renderer::material() {
 void Renderer::SetMaterial(MaterialPtr material) {
     material_ = std::move(material);
     own_ = material_ != nullptr;
+}
+
+void Renderer::OnEnable() {
+    RenderRegistry::Of(world()).Add(this);
+}
+
+void Renderer::OnDisable() {
+    RenderRegistry::Of(world()).Remove(this);
 }
 
 std::vector<Renderer*> Renderer::AllUnder(const GameObject& root, bool includeInactive) {

@@ -33,6 +33,9 @@ public:
     /// What to draw: a primitive name ("Cube", "Sphere", "Quad") or a model resource path.
     std::string mesh;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     MaterialPtr material_;
     bool own_ = false;

@@ -298,7 +298,8 @@ void DocumentBuilder::Release() {
 }
 
 void DocumentBuilder::Abort() {
-    for (std::size_t i = 0; i < items_.size(); ++i)
+    // A document refused while it was being read has items but nothing built for them yet.
+    for (std::size_t i = 0; i < built_.size(); ++i)
         if (items_[i].parent < 0)
             if (GameObject* go = built_[i].GetEvenIfDestroying())
                 world_.DestroyImmediate(go);

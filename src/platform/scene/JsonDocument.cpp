@@ -26,6 +26,12 @@ nlohmann::ordered_json ParseDocument(std::string_view text, const std::string& f
         throw DocumentError(LoadError{file, "", "",
                                       "not valid JSON at line " + std::to_string(line) + ", column " +
                                           std::to_string(column) + ": " + what});
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is refused without a position.
+        std::string what = e.what();
+        if (auto end = what.find("] "); end != std::string::npos)
+            what = what.substr(end + 2);
+        throw DocumentError(LoadError{file, "", "", "not valid JSON: " + what});
     }
 }
 

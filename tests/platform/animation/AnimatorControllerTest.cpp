@@ -60,6 +60,7 @@ TEST(AnimatorController, BadDocumentsFailWithTheFileAndTheField) {
     };
     const Case cases[] = {
         {R"({"states": [ {"name": "A"} ] )", "bad.json", "not valid JSON"},
+        {R"({"states": [ {"name": "A", "length": 1e400} ]})", "bad.json", "not valid JSON"},
         {R"([1, 2])", "document", "expected an object"},
         {R"({})", "states", "missing"},
         {R"({"states": []})", "states", "empty"},

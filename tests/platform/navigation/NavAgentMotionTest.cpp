@@ -114,6 +114,29 @@ TEST_F(NavAgentMotionTest, ArrivedAgentRestsUntilPushedBeyondTheSlackOrSentElsew
     }
 }
 
+TEST_F(NavAgentMotionTest, ArrivedAgentFollowsATargetThatCreepsAwayAndStops) {
+    // An enemy's target edges away a few centimetres at each request, then stands still.
+    params.stoppingDistance = 1.0f;
+    glm::vec3 target = east;
+    ASSERT_TRUE(agent.SetDestination(mesh, target));
+    Run(20.0f);
+    ASSERT_TRUE(agent.arrived());
+    for (int i = 0; i < 60; ++i) {
+        target.x -= 0.05f;  // 3 m west in all, every step under the same-spot tolerance
+        agent.SetDestination(mesh, target);
+        agent.Step(mesh, kDt, params);
+    }
+    Run(20.0f);
+    EXPECT_NEAR(Flat(agent.position(), target), params.stoppingDistance, 0.1f);
+
+    // A new destination inside the stopping distance is reached where the agent stands.
+    const glm::vec3 before = agent.position();
+    agent.SetDestination(mesh, target + glm::vec3(0.3f, 0.0f, 0.0f));
+    Run(5.0f);
+    EXPECT_LT(Flat(agent.position(), before), 0.05f);
+    EXPECT_TRUE(agent.arrived());
+}
+
 TEST_F(NavAgentMotionTest, NudgeStopsAtTheMeshEdge) {
     agent.Nudge(mesh, glm::vec3(0.0f, 0.0f, 20.0f));
     EXPECT_LT(agent.position().z, 5.0f - settings().agentRadius + 0.05f);

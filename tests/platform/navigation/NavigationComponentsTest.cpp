@@ -326,6 +326,18 @@ TEST_F(NavigationSceneTest, SeparatingAgentsSharingADestinationStandApart) {
     }
 }
 
+TEST_F(NavigationSceneTest, AgentsSpawnedOnOneSpotSeparate) {
+    world().ActivateScene(level);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 4; ++i)
+        agents.push_back(AddAgent(Vector3(2.0f, 0.0f, 1.0f)));
+    Seconds(3.0);
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GT(Flat(agents[i]->transform()->position(), agents[j]->transform()->position()), 0.8f)
+                << i << " and " << j;
+}
+
 TEST_F(NavigationSceneTest, WarpWhileInactiveTakesEffectWhenTheObjectIsActivated) {
     world().ActivateScene(level);
     NavMeshAgent* agent = AddAgent(west);

@@ -137,6 +137,7 @@ TEST_F(PhysicsComponentsTest, OverlapSphereHonoursTheMaskAndSkipsObjectsBeingDes
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 1.5f, Bit(5)));
     world().Destroy(doomed);
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.5f, Bit(4))), (std::vector<std::string>{"B"}));
+    EXPECT_FALSE(Physics::CheckSphere({0, 1.2f, 0}, 0.2f, Bit(4)));     // only C was there
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Bit(4)));  // C is going, nothing below
 }
 
@@ -234,6 +235,99 @@ TEST_F(PhysicsComponentsTest, ATriggerHandlerThatThrowsIsLoggedAndOthersStillHea
     Frames(1);
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"1:Enter:Visitor"}));
     EXPECT_TRUE(console_->Contains("OnTriggerEnter: boom", LogType::Exception));
+}
+
+TEST_F(PhysicsComponentsTest, TriggerContactsSurviveShapeChangesOfTheZone) {
+    // A visitor rests inside a zone whose shape keeps changing (a tweened scale, an edit).
+    struct Change {
+        const char* what;
+        std::function<void(BoxCollider&, int frame)> apply;
+    };
+    const Change changes[] = {
+        {"scale",
+         [](BoxCollider& b, int f) { b.transform()->SetLocalScale(Vector3(1.0f + 0.05f * (f % 5))); }},
+        {"size", [](BoxCollider& b, int f) { b.SetSize(Vector3(2.0f + 0.1f * (f % 3))); }},
+        {"centre",
+         [](BoxCollider& b, int f) {
+             b.SetCenter({0.05f * (f % 4), 0, 0});
+         }},
+    };
+    for (const Change& change : changes) {
+        auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+        zone->SetIsTrigger(true);
+        auto* spy = zone->gameObject()->AddComponent<TriggerSpy>();
+        GameObject* visitor = Object("Visitor", {0, 0, 0});
+        visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        visitor->AddComponent<SphereCollider>()->SetRadius(0.2f);
+        for (int f = 0; f < 20; ++f) {
+            change.apply(*zone, f);
+            world().Step();
+        }
+        EXPECT_EQ(spy->Of("Enter").size(), 1u) << change.what;
+        EXPECT_TRUE(spy->Of("Exit").empty()) << change.what;
+        EXPECT_EQ(spy->Of("Stay").size(), 19u) << change.what;
+        world().DestroyImmediate(zone->gameObject());
+        world().DestroyImmediate(visitor);
+    }
+}
+
+TEST_F(PhysicsComponentsTest, AColliderThatLeavesItsRigidbodyEndsItsContactsWithExits) {
+    auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->SetIsTrigger(true);
+    auto* spy = zone->gameObject()->AddComponent<TriggerSpy>();
+    GameObject* visitor = Object("Visitor", {0, 0, 0});
+    auto* body = visitor->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    visitor->AddComponent<SphereCollider>();
+    Frames(1);
+    // Without its body the sphere is static, and a static pair raises nothing: the contact
+    // ends here, and the zone hears so.
+    world().Destroy(body);
+    Frames(2);
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"1:Enter:Visitor", "2:Stay:Visitor", "2:Exit:Visitor"}));
+}
+
+// Sets its rigid body's velocity every frame, as the character's movement does: the walking
+// speed along +x plus the gravity term pressing it into the floor.
+class VelocityDriver : public Component {
+public:
+    float speed = 8;
+    void Update() override { gameObject()->GetComponent<Rigidbody>()->SetVelocity({speed, -9.8f, 0}); }
+};
+
+TEST_F(PhysicsComponentsTest, FrictionFollowsTheMaterialsOfBothSurfaces) {
+    Floor();
+    PhysicsMaterial slick;
+    slick.friction = 0;
+    slick.frictionCombine = PhysicsMaterialCombine::Minimum;
+    struct Case {
+        const char* what;
+        PhysicsMaterial material;
+        float speed;
+        float minAverage, maxAverage;  // metres per second over one second on the floor
+    };
+    const Case cases[] = {
+        {"frictionless character, full speed", slick, 8.0f, 7.6f, 8.3f},
+        {"frictionless character, slow walk does not stick", slick, 2.0f, 1.8f, 2.1f},
+        {"default surfaces grip it", PhysicsMaterial{}, 8.0f, 3.0f, 5.5f},
+        {"a grippy character with Maximum sticks",
+         PhysicsMaterial{1.0f, 0.0f, PhysicsMaterialCombine::Maximum}, 8.0f, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject* hero = Object("Hero", {0, 1, 0});
+        auto* capsule = hero->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.4f);
+        capsule->SetMaterial(c.material);
+        hero->AddComponent<Rigidbody>()->SetConstraints(kFreezeRotation);
+        hero->AddComponent<VelocityDriver>()->speed = c.speed;
+        Frames(25);  // settle on the floor
+        const float start = hero->transform()->position().x;
+        world().StepSeconds(1.0);
+        const float average = hero->transform()->position().x - start;
+        EXPECT_GE(average, c.minAverage) << c.what;
+        EXPECT_LE(average, c.maxAverage) << c.what;
+        world().DestroyImmediate(hero);
+    }
 }
 
 // Moves its rigid body along +x at a set speed every physics step.

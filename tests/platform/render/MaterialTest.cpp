@@ -74,6 +74,7 @@ TEST_F(MaterialTest, DocumentsGiveNamedPropertiesAndBadOnesNameTheField) {
     };
     const Case cases[] = {
         {R"({"name": )", "m.json: not valid JSON"},
+        {R"({"floats": {"_Threshold": 1e400}})", "m.json: not valid JSON"},
         {R"("text")", "m.json: document: expected an object"},
         {R"({"colour": {}})", "m.json: colour: unknown field"},
         {R"({"name": 3})", "m.json: name: expected a string"},

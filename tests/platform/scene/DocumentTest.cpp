@@ -118,6 +118,8 @@ const BadDocument kBadDocuments[] = {
     {"not JSON", R"({"objects": [ {"name": "A"} )", "", "", "not valid JSON at line 1"},
     {"JSON error on a later line", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "", "",
      "not valid JSON at line 3"},
+    {"a number beyond a double", R"({"objects": [{"name": "P", "position": [0, 0, 1e400]}]})", "", "",
+     "not valid JSON"},
     {"a top-level key nobody reads", R"({"objcts": []})", "", "objcts", "unknown field"},
     {"an object entry that is not a record", R"({"objects": [3]})", "", "objects[0]",
      "expected an object entry"},

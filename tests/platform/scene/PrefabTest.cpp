@@ -121,6 +121,19 @@ TEST_F(PrefabTest, ABadPrefabMakesNothingAndLogsOneError) {
     EXPECT_EQ(errors, 1);
 }
 
+TEST_F(PrefabTest, AChildEntryRefusedWhileTheDocumentIsReadMakesNothing) {
+    // The child's entry is refused before any object is built.
+    auto prefab = Prefab::FromText(
+        R"({"root": {"name": "Loop", "children": [{"p2efab": "prefabs/Loop.prefab.json"}]}})",
+        "prefabs/Odd.prefab.json");
+    ASSERT_NE(prefab, nullptr);
+    LoadError error;
+    EXPECT_EQ(Instantiate(world(), *prefab, nullptr, &error), nullptr);
+    EXPECT_EQ(error.file, "prefabs/Odd.prefab.json");
+    EXPECT_FALSE(error.ToString().empty());
+    EXPECT_EQ(world().ActiveScene()->rootCount(), 0);
+}
+
 TEST_F(PrefabTest, APrefabDocumentWithoutARootIsRefusedWhenLoaded) {
     LoadError error;
     EXPECT_EQ(Prefab::FromText(R"({"objects": []})", "prefabs/X.prefab.json", &error), nullptr);

@@ -1,0 +1,5 @@
+#include "app/game/BuildId.h"
+
+const char* BuildId() {
+    return BRELKA_BUILD_ID;
+}

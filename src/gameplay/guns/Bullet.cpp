@@ -1,0 +1,61 @@
+#include "gameplay/guns/Bullet.h"
+
+#include "gameplay/level/Entity.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+using platform::Vector3;
+
+void Bullet::Awake() {
+    trail = gameObject()->GetComponentInChildren<platform::TrailRenderer>(true);
+}
+
+void Bullet::Fire(Vector3 startPoint, Vector3 direction, float lifeSeconds) {
+    lastPos = currentPos = startPoint;
+    lifeLeft = lifeSeconds;
+    transform()->SetPosition(startPoint);
+    if (platform::SqrMagnitude(direction) > 0)
+        transform()->SetForward(direction);
+    gameObject()->SetActive(true);
+}
+
+void Bullet::Update() {
+    const float dt = world().time().deltaTime();
+    platform::Transform* t = transform();
+    t->Translate(t->forward() * (speed * dt));
+    currentPos = t->position();
+    const Vector3 step = currentPos - lastPos;
+    const float length = platform::Magnitude(step);
+    if (length > 0) {
+        if (auto hit = platform::Physics::Raycast(lastPos, step, length, ~ignoreMask)) {
+            OnHit(*hit);
+            return;
+        }
+    }
+    lastPos = currentPos;
+    lifeLeft -= dt;
+    if (lifeLeft <= 0)
+        Recycle();
+}
+
+void Bullet::OnHit(const platform::RaycastHit& hit) {
+    transform()->SetPosition(hit.point);
+    Recycle();
+    // Entities with colliders on child objects are struck through those children too.
+    if (hit.transform)
+        if (Entity* e = hit.transform->gameObject()->GetComponentInParent<Entity>())
+            e->Hit(attack);
+}
+
+void Bullet::Recycle() {
+    if (!gameObject()->activeSelf())
+        return;
+    if (platform::TrailRenderer* tr = trail.Get())
+        tr->Clear();
+    lifeLeft = 0;
+    if (pool)
+        pool->Recycle(platform::Handle<Bullet>(this));
+    gameObject()->SetActive(false);
+}

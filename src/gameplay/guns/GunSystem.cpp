@@ -1,0 +1,126 @@
+#include "gameplay/guns/GunSystem.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/Extension.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Instantiate.h"
+#include "save/GameSaver.h"
+
+using platform::Vector3;
+
+namespace {
+constexpr std::size_t kCandidateCapacity = 256;
+}
+
+void GunSystem::EditableFields(GunSystem& g, platform::FieldVisitor& v) {
+    platform::Field(v, "targetTag", g.targetTag);
+    platform::Field(v, "gunSources", g.gunSources);
+}
+
+void GunSystem::Awake() {
+    candidates.reserve(kCandidateCapacity);
+    GameSaver& saver = GameSaver::Instance();
+    saver.Load();
+    gunIndex = saver.Record().gun.gunIndex;
+
+    gunPoint = BK::Extension::FindChild(this, "GunPoint");
+    if (!gunPoint && !gunSources.empty()) {
+        world().console().LogError("[Brelka] GunSystem on \"" + name() +
+                                   "\": no child named \"GunPoint\"; the guns are mounted on the character");
+        gunPoint = transform();
+    }
+    for (std::size_t i = 0; i < gunSources.size(); ++i) {
+        const auto& source = gunSources[i];
+        platform::GameObject* go = source ? platform::Instantiate(world(), *source, gunPoint.Get()) : nullptr;
+        Gun* g = go ? go->GetComponent<Gun>() : nullptr;
+        if (!g) {
+            world().console().LogError("[Brelka] GunSystem on \"" + name() + "\": gunSources[" +
+                                       std::to_string(i) + "] is not a gun model");
+            if (go)
+                world().Destroy(go);
+            continue;
+        }
+        platform::Transform* t = go->transform();
+        t->SetLocalPosition(Vector3(0));
+        t->SetLocalRotation(platform::IdentityRotation());
+        t->SetLocalScale(Vector3(1));
+        go->SetActive(false);
+        gunInstances.emplace_back(g);
+    }
+    if (gunInstances.empty())
+        return;
+    if (gunIndex < 0 || gunIndex >= static_cast<int>(gunInstances.size())) {
+        world().console().LogError("[Brelka] The saved gun index " + std::to_string(gunIndex) +
+                                   " is outside the character's " + std::to_string(gunInstances.size()) +
+                                   " guns; the nearest gun is used");
+        gunIndex = std::clamp(gunIndex, 0, static_cast<int>(gunInstances.size()) - 1);
+    }
+    gun = gunInstances[static_cast<std::size_t>(gunIndex)];
+    gun->gameObject()->SetActive(true);
+}
+
+platform::Transform* GunSystem::Search() {
+    lastSearchFrame = world().time().frameCount();
+    lastTarget.Reset();
+    Gun* g = gun.Get();
+    if (!g || targetTag.empty())
+        return nullptr;
+    const Vector3 pos = transform()->position();
+    const int n = platform::Physics::OverlapSphereNonAlloc(pos, g->attackRange, candidates, g->targetMask);
+    float best = std::numeric_limits<float>::max();
+    platform::Transform* target = nullptr;
+    for (int i = 0; i < n; ++i) {
+        platform::Collider* c = candidates[static_cast<std::size_t>(i)];
+        const Vector3 toward = c->transform()->position() - pos;
+        auto hit = platform::Physics::Raycast(pos + Vector3(0, 1, 0), toward, g->attackRange, ~g->ignoreMask);
+        if (!hit || !hit->transform || !hit->transform->gameObject()->CompareTag(targetTag))
+            continue;
+        const float d = platform::Distance(hit->transform->position(), pos);
+        if (d < best) {
+            best = d;
+            target = hit->transform;
+        }
+    }
+    lastTarget = target;
+    return target;
+}
+
+void GunSystem::SetGunState(bool show) {
+    if (Gun* g = gun.Get())
+        BK::Extension::SetActive(g, show);
+}
+
+void GunSystem::ResetGun() {
+    if (Gun* g = gun.Get())
+        g->transform()->SetLocalRotation(platform::IdentityRotation());
+}
+
+int GunSystem::IndexOf(const Gun* g) const {
+    for (std::size_t i = 0; i < gunInstances.size(); ++i)
+        if (gunInstances[i].Get() == g)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void GunSystem::ChangeGun(int id) {
+    if (gunInstances.empty())
+        return;
+    id = std::clamp(id, 0, static_cast<int>(gunInstances.size()) - 1);
+    SetGunState(false);
+    gun = gunInstances[static_cast<std::size_t>(id)];
+    SetGunState(true);
+}
+
+void GunSystem::Upgrade() {
+    ChangeGun(IndexOf(gun.Get()) + 1);
+}
+
+void GunSystem::SetGunIndex(int value) {
+    const int last = std::max(0, static_cast<int>(gunSources.size()) - 1);
+    gunIndex = std::clamp(value, 0, last);
+    GameSaver::Instance().Record().gun.gunIndex = gunIndex;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The kinds of ad the facade shows.
+enum class AdType { RewardVideo = 0, Interstitial = 1 };

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "foundation/PoolManager.h"
+#include "gameplay/GameplayFixture.h"
+#include "gameplay/guns/AimIndicator.h"
+#include "gameplay/guns/Bullet.h"
+#include "gameplay/guns/Gun.h"
+#include "gameplay/guns/GunSystem.h"
+#include "platform/physics/Physics.h"
+#include "save/GameSaver.h"
+
+namespace brelka::test {
+namespace {
+
+using platform::Handle;
+using platform::Vector3;
+
+class GunTest : public GameplayFixture {
+protected:
+    void SetUp() override {
+        Floor();
+        character = SpawnCharacter();
+        ASSERT_TRUE(character);
+        guns = character->GunSystem();
+        ASSERT_TRUE(guns);
+        ASSERT_TRUE(guns->GetGun());
+    }
+    Bullet::BulletPool& Pool() { return *Utility::PoolManager::TryGetPool<Handle<Bullet>>(Gun::kBulletPool); }
+    float Range() const { return guns->GetGun()->attackRange; }
+
+    Character* character = nullptr;
+    GunSystem* guns = nullptr;
+};
+
+TEST_F(GunTest, TheCharacterCarriesTheShippedGunsInUpgradeOrderWithOnlyTheCurrentOneShown) {
+    ASSERT_EQ(guns->GunInstances().size(), 3u);
+    EXPECT_EQ(guns->GetGun(), guns->GunInstances()[0].Get());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(guns->GunInstances()[i]->gameObject()->activeSelf(), i == 0);
+    EXPECT_EQ(guns->GetGun()->transform()->parent()->gameObject()->name(), "GunPoint");
+}
+
+TEST_F(GunTest, TheNearestEnemyInSightIsTheTarget) {
+    struct Case {
+        const char* what;
+        std::vector<Vector3> enemies;
+        bool wall;   // a wall across +z at 2 m
+        int target;  // index into enemies, -1 for none
+    };
+    const float r = 7;  // inside the first gun's 8 m
+    const Case cases[] = {
+        {"the nearer of two", {{0, 0, 5}, {3, 0, 0}}, false, 1},
+        {"nothing beyond the range", {{0, 0, r + 3}}, false, -1},
+        {"behind a wall", {{0, 0, 5}}, true, -1},
+        {"the nearer behind a wall, the farther in sight", {{0, 0, 4}, {-6, 0, -1}}, true, 1},
+        {"behind another enemy the front one", {{0, 0, 6}, {0, 0, 3}}, false, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<Dummy*> made;
+        for (Vector3 at : c.enemies)
+            made.push_back(Enemy(at));
+        platform::GameObject* wall = c.wall ? Box("Wall", {0, 1.5f, 2}, {6, 3, 0.5f}, "Default") : nullptr;
+        Frames(2);  // the physics world takes the new colliders on its next step
+        platform::Transform* found = guns->Search();
+        platform::Transform* expected =
+            c.target < 0 ? nullptr : made[static_cast<std::size_t>(c.target)]->transform();
+        EXPECT_EQ(found, expected) << c.what;
+        for (Dummy* d : made)
+            world().DestroyImmediate(d->gameObject());
+        if (wall)
+            world().DestroyImmediate(wall);
+    }
+}
+
+TEST_F(GunTest, ShotsLeaveOnTheIntervalOnlyWhileTheCharacterFacesItsTarget) {
+    Enemy({0, 0, -5}, 1000);  // straight behind
+    Frames(1);
+    int facingFrame = -1;
+    for (int i = 0; i < 120 && Shots() == 0; ++i) {
+        Frames(1);
+        const Vector3 toward = platform::Normalized(Vector3(0, 0, -1));
+        if (facingFrame < 0 && platform::Dot(character->transform()->forward(), toward) > 0.99f)
+            facingFrame = i;
+    }
+    ASSERT_GT(facingFrame, 3) << "the turn takes several frames";
+    EXPECT_EQ(Shots(), 1) << "the first shot leaves once facing";
+    Seconds(2);
+    const float interval = guns->GetGun()->attackInterval;
+    EXPECT_GE(Shots(), 1 + static_cast<int>(2 / interval) - 1);
+    EXPECT_LE(Shots(), 1 + static_cast<int>(2 / interval));
+}
+
+TEST_F(GunTest, BulletsHitAndDamageTheFirstEntityAndGoBackToThePool) {
+    Dummy* enemy = Enemy({0, 0, 6}, 10);
+    Frames(1);
+    for (int i = 0; i < 120 && enemy->hits == 0; ++i)
+        Frames(1);
+    ASSERT_EQ(enemy->hits, 1);
+    EXPECT_EQ(Pool().ActiveCount(), 0) << "the bullet is back";
+    ASSERT_EQ(Pool().SleepCount(), 1);
+    EXPECT_FLOAT_EQ(enemy->Health(), 10 - Pool().SleepList()[0]->attack);
+    EXPECT_FALSE(Pool().SleepList()[0]->gameObject()->activeSelf());
+    Seconds(1.1);
+    EXPECT_EQ(Pool().AllCount(), 1) << "later shots reuse it";
+    EXPECT_GE(enemy->hits, 3);
+}
+
+TEST_F(GunTest, ABulletThatHitsNothingReturnsAfterItsLifeAndIsReused) {
+    Gun* gun = guns->GetGun();
+    gun->Fire();
+    ASSERT_EQ(Pool().ActiveCount(), 1);
+    Bullet* bullet = Pool().ActiveList()[0].Get();
+    bullet->transform()->SetPosition({0, 50, 0});  // out over nothing
+    Seconds(gun->recycle - 0.1);
+    EXPECT_TRUE(bullet->gameObject()->activeSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(bullet->gameObject()->activeSelf());
+    EXPECT_EQ(Pool().SleepCount(), 1);
+    gun->Fire();
+    EXPECT_EQ(Pool().ActiveList()[0].Get(), bullet);
+    EXPECT_EQ(Pool().AllCount(), 1);
+}
+
+TEST_F(GunTest, UpgradesStopAtTheLastGunAndTheIndexIsClampedIntoTheRecord) {
+    guns->Upgrade();
+    guns->Upgrade();
+    guns->Upgrade();
+    EXPECT_EQ(guns->GetGun(), guns->GunInstances()[2].Get());
+    EXPECT_TRUE(guns->GetGun()->gameObject()->activeSelf());
+    EXPECT_FALSE(guns->GunInstances()[0]->gameObject()->activeSelf());
+    guns->SetGunIndex(7);
+    EXPECT_EQ(guns->GunIndex(), 2);
+    EXPECT_EQ(GameSaver::Instance().Record().gun.gunIndex, 2);
+    guns->SetGunIndex(-1);
+    EXPECT_EQ(GameSaver::Instance().Record().gun.gunIndex, 0);
+}
+
+TEST_F(GunTest, BulletsAreMadeByTheLastGunCreatedAndKeepTheirAttackAcrossUpgrades) {
+    Gun* last = guns->GunInstances().back().Get();
+    guns->GetGun()->Fire();
+    Bullet* bullet = Pool().ActiveList()[0].Get();
+    EXPECT_FLOAT_EQ(bullet->attack, last->bulletAttack)
+        << "every gun registers the shared pool; the last one wins";
+    EXPECT_FLOAT_EQ(bullet->speed, last->bulletSpeed);
+    const float attack = bullet->attack;
+    bullet->Recycle();
+    last->bulletAttack = attack + 5;  // a later change to a gun does not reach bullets already made
+    guns->Upgrade();
+    guns->GetGun()->Fire();
+    ASSERT_EQ(Pool().ActiveList()[0].Get(), bullet);
+    EXPECT_FLOAT_EQ(bullet->attack, attack);
+}
+
+TEST_F(GunTest, TheAimRingShowsTheRangeAndTheMarkerFollowsTheTarget) {
+    auto* aim = character->gameObject()->GetComponent<AimIndicator>();
+    ASSERT_TRUE(aim);
+    platform::GameObject* ring = aim->ring.Get();
+    platform::GameObject* marker = aim->marker.Get();
+    ASSERT_TRUE(ring && marker);
+    Frames(2);
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_FLOAT_EQ(ring->transform()->lossyScale().x, 2 * Range());
+    EXPECT_FALSE(marker->activeSelf()) << "no target";
+
+    Dummy* enemy = Enemy({4, 0, 0}, 1000);
+    Frames(2);
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_NEAR(marker->transform()->position().x, 4, 1e-4f);
+    world().DestroyImmediate(enemy->gameObject());
+    Frames(2);
+    EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
+}  // namespace brelka::test
