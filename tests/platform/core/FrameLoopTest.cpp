@@ -7,31 +7,14 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "support/LifecycleSpy.h"
 #include "support/WorldTest.h"
 
 using namespace platform;
 
 namespace {
 
-/// Records every hook it receives as "name:Hook" into a shared log.
-class Spy : public Component {
-public:
-    explicit Spy(std::vector<std::string>* log) : log_(log) {}
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void FixedUpdate() override { Note("FixedUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
-    void OnApplicationQuit() override { Note("Quit"); }
-
-private:
-    void Note(const char* hook) { log_->push_back(name() + ":" + hook); }
-    std::vector<std::string>* log_;
-};
+using Spy = brelka::test::LifecycleSpy;
 
 class Recorder : public Component {
 public:
