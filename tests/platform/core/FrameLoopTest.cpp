@@ -446,3 +446,55 @@ TEST_F(FrameLoopTest, SystemsRunInTheirDeclaredOrderWhoeverAskedFirst) {
     Frames(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"agents", "tweens", "camera"}));
 }
+
+namespace {
+
+struct PhysicsLike : WorldSystem {
+    explicit PhysicsLike(std::vector<std::string>* log) : log(log) {}
+    void FixedStep(float) override { log->push_back("physics step"); }
+    std::vector<std::string>* log;
+};
+
+struct FixedRecorder : Component {
+    std::vector<std::string>* log = nullptr;
+    void FixedUpdate() override { log->push_back("FixedUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, ComponentsFixedStepsComeBeforeThePhysicsStep) {
+    world().AddSystem<PhysicsLike>(&log);
+    Make("Body")->AddComponent<FixedRecorder>()->log = &log;
+    Frames(1);  // Start
+    Take();
+    world().StepSeconds(0.1);
+    const std::vector<std::string> calls = Take();
+    ASSERT_GE(calls.size(), 8u);
+    ASSERT_EQ(calls.size() % 2, 0u);
+    for (std::size_t i = 0; i < calls.size(); i += 2) {
+        EXPECT_EQ(calls[i], "FixedUpdate") << i;
+        EXPECT_EQ(calls[i + 1], "physics step") << i;
+    }
+}
+
+TEST_F(FrameLoopTest, UnloadingAndDestroyingManyObjectsLeaveEveryOtherObjectInItsPlace) {
+    Scene& level = world().CreateScene("Big", true);
+    std::vector<GameObject*> kept;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = world().CreateGameObject("o" + std::to_string(i), &level);
+        if (i % 3 == 0)
+            world().Destroy(go);
+        else
+            kept.push_back(go);
+    }
+    Frames(1);
+    ASSERT_EQ(level.objects().size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(level.objects()[i].get(), kept[i]);  // creation order kept
+    auto* spy = kept.back()->AddComponent<Spy>(&log);
+    (void)spy;
+    Take();
+    world().UnloadSceneImmediate(level);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"o299:OnDisable", "o299:OnDestroy"}));
+    EXPECT_EQ(world().GetSceneByName("Big"), nullptr);
+}
