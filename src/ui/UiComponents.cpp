@@ -16,6 +16,7 @@
 #include "ui/UIDebugLevelItem.h"
 #include "ui/UIDebugPlaying.h"
 #include "ui/UIGameLose.h"
+#include "ui/UIGamePause.h"
 #include "ui/UIGamePlaying.h"
 #include "ui/UIGamePrepare.h"
 #include "ui/UIGameResource.h"
@@ -117,5 +118,10 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "m_joystickTog", d.m_joystickTog);
         Field(v, "m_screenW", d.m_screenW);
         Field(v, "m_screenH", d.m_screenH);
+    });
+    registry.Register<UIGamePause>([](UIGamePause& p, FieldVisitor& v) {
+        VisitPanel(p, v);
+        Field(v, "m_resumeBtn", p.m_resumeBtn);
+        Field(v, "m_restartBtn", p.m_restartBtn);
     });
 }
