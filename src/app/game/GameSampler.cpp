@@ -4,6 +4,7 @@
 #include "data/GameConsts.h"
 #include "flow/GameController.h"
 #include "flow/GameLevelManager.h"
+#include "gameplay/character/Character.h"
 #include "platform/core/World.h"
 #include "save/GameSaver.h"
 
@@ -17,5 +18,12 @@ LevelSample GameSampler::Sample() {
     GameSaver& saver = GameSaver::Instance();
     if (ObjItem* coins = saver.IsLoaded() ? saver.Record().bag.GetItem(GameConsts::Coin) : nullptr)
         s.coins = coins->count;
+    if (s.state == EGameState::GamePlaying || s.state == EGameState::GameWin ||
+        s.state == EGameState::GameLose) {
+        if (Character* character = Peek(world_, character_)) {
+            s.hasCharacter = true;
+            s.characterHealth = character->Health();
+        }
+    }
     return s;
 }

@@ -3,6 +3,7 @@
 #include "app/game/LevelSample.h"
 #include "platform/core/Handle.h"
 
+class Character;
 class GameController;
 class GameLevelManager;
 
@@ -20,4 +21,5 @@ private:
     platform::World& world_;
     platform::Handle<GameController> controller_;
     platform::Handle<GameLevelManager> levels_;
+    platform::Handle<Character> character_;
 };
