@@ -6,6 +6,9 @@
 #include "app/game/Peek.h"
 #include "flow/GameController.h"
 #include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "input/InputTouch.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -73,8 +76,8 @@ void AutoplayBot::Poll(platform::InputFrame& frame) {
 
 Vector2 AutoplayBot::Steer(Character& character) {
     const Vector3 at = character.transform()->position();
-    // The character carries a gun in the levels where it shoots.
-    return character.GunSystem() ? Kite(at) : FollowRoute(at);
+    const Core* core = Core::Instance();
+    return core && core->CanShot() ? Kite(at) : FollowRoute(at);
 }
 
 Vector2 AutoplayBot::Kite(Vector3 at) {
