@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
         saves += reported;
         if (reported > 0) {
             microsPerSave = 0.8 * microsPerSave + 0.2 * (elapsed / reported);
+        } else if (elapsed > microsPerSave) {
+            // Saves are slower than guessed (a sanitizer build): wait longer, or no kill lands after one.
+            microsPerSave *= 1.5;
         }
 
         const Loaded loaded = LoadAsTheGame(folder);
