@@ -5,7 +5,8 @@ void ChangeSceneLoading::Awake() {
 }
 
 void ChangeSceneLoading::SetSliderValue(float v) {
-    m_progress = v;
+    if (platform::Slider* slider = m_loadSlider.Get())
+        slider->SetValue(v);
 }
 
 void ChangeSceneLoading::Update() {
@@ -17,7 +18,8 @@ void ChangeSceneLoading::Update() {
             m_loadingSceneState = ELoadingSceneState::Stay;
             break;
         case ELoadingSceneState::StartOut: {
-            if (m_progress >= 1.0f)
+            platform::Slider* slider = m_loadSlider.Get();
+            if (!slider || slider->value() >= 1.0f)
                 m_loadingSceneState = ELoadingSceneState::OutFinish;
             break;
         }

@@ -6,11 +6,12 @@
 #include "flow/ELoadingSceneState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/Slider.h"
 
 class ChangeSceneLoading : public platform::Component {
 public:
-    /// The progress shown, 0 to 1.
-    float progress() const { return m_progress; }
+    /// The progress slider (0 to 1); may be absent.
+    platform::Handle<platform::Slider> m_loadSlider;
     ELoadingSceneState m_loadingSceneState = ELoadingSceneState::None;
 
     /// The slider starts empty.
@@ -20,7 +21,4 @@ public:
     /// Shows v (0 to 1) on the slider, when there is one.
     void SetSliderValue(float v);
     void Update() override;
-
-private:
-    float m_progress = 0;
 };

@@ -8,6 +8,7 @@
 #include "flow/ChangeSceneLoading.h"
 #include "flow/GameController.h"
 #include "flow/GameLevelManager.h"
+#include "flow/GamePause.h"
 #include "flow/SceneChangeController.h"
 #include "flow/SceneEventRegister.h"
 #include "flow/SetupGame.h"
@@ -39,12 +40,15 @@ const std::array<platform::EnumName, 8>& EventTypeNames() {
 void RegisterFlowComponents(platform::ComponentRegistry& registry) {
     registry.Register<SetupGame>();
     registry.Register<GameController>();
+    registry.Register<GamePause>();
     registry.Register<GameLevelManager>(
         [](GameLevelManager& m, FieldVisitor& v) { platform::Field(v, "uiScene", m.m_uiScene); });
     registry.Register<SceneChangeController>([](SceneChangeController& c, FieldVisitor& v) {
         platform::Field(v, "loadingSceneName", c.m_loadingSceneName);
     });
-    registry.Register<ChangeSceneLoading>();
+    registry.Register<ChangeSceneLoading>([](ChangeSceneLoading& c, FieldVisitor& v) {
+        platform::Field(v, "loadSlider", c.m_loadSlider);
+    });
     registry.Register<GameSaverApplication>();
     registry.Register<GameItemManager>();
     registry.Register<EventManager>([](EventManager& m, FieldVisitor& v) {

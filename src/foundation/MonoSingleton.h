@@ -3,6 +3,8 @@
 // instance has been destroyed (or the application quits) Instance() answers none for T.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/TypeName.h"
@@ -19,6 +21,10 @@ public:
         State& s = world.State<State>();
         if (T* live = s.instance.Get())
             return live;
+        // Destroyed in this frame (its OnDestroy comes at the frame's end): already gone for
+        // good, unless T handles its own destroy and wants a new instance.
+        if (s.instance.GetEvenIfDestroying() && !kOwnDestroyHandler)
+            s.shuttingDown = true;
         if (s.shuttingDown || world.isQuitting())
             return nullptr;
         s.instance = world.FindObjectOfType<T>();
@@ -49,6 +55,9 @@ protected:
     MonoSingleton() = default;
 
 private:
+    // Whether T replaces OnDestroy (and so keeps T available after its instance is destroyed).
+    static constexpr bool kOwnDestroyHandler =
+        !std::is_same_v<decltype(&T::OnDestroy), void (MonoSingleton<T>::*)()>;
     struct State {
         platform::Handle<T> instance;
         bool shuttingDown = false;

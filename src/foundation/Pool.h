@@ -14,6 +14,7 @@
 
 #include "foundation/IPool.h"
 #include "foundation/PoolError.h"
+#include "foundation/PoolListView.h"
 #include "platform/core/Delegate.h"
 
 namespace Utility {
@@ -45,9 +46,9 @@ public:
     int ActiveCount() const { return static_cast<int>(activeList.size()); }
     int SleepCount() const { return static_cast<int>(sleepList.size()); }
     int AllCount() const { return ActiveCount() + SleepCount(); }
-    /// Read-only views of the live lists, in list order; valid until the pool next changes.
-    std::span<const T> ActiveList() const { return activeList; }
-    std::span<const T> SleepList() const { return sleepList; }
+    /// Read-only views of the live lists, in list order, for as long as the pool lives.
+    PoolListView<T> ActiveList() const { return PoolListView<T>(activeList); }
+    PoolListView<T> SleepList() const { return PoolListView<T>(sleepList); }
 
     /// Hands out the oldest idle object, or a new one from CreateFunc. Raises PoolError when a new
     /// one is needed and there is no creation function.

@@ -8,14 +8,20 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/Cheat.h"
+#include "ui/MainUI.h"
 #include "ui/UIDebug.h"
 #include "ui/UIDebugExtend.h"
 #include "ui/UIDebugInfo.h"
+#include "ui/UIDebugLevel.h"
+#include "ui/UIDebugLevelItem.h"
 #include "ui/UIDebugPlaying.h"
+#include "ui/UIGameLose.h"
+#include "ui/UIGamePause.h"
 #include "ui/UIGamePlaying.h"
 #include "ui/UIGamePrepare.h"
 #include "ui/UIGameResource.h"
 #include "ui/UIGameShop.h"
+#include "ui/UIGameWin.h"
 
 namespace {
 
@@ -61,6 +67,14 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "m_addCoinBtn", p.m_addCoinBtn);
         Field(v, "m_reduceCoinBtn", p.m_reduceCoinBtn);
     });
+    registry.Register<UIGameWin>([](UIGameWin& p, FieldVisitor& v) {
+        VisitPanel(p, v);
+        Field(v, "m_nextBtn", p.m_nextBtn);
+    });
+    registry.Register<UIGameLose>([](UIGameLose& p, FieldVisitor& v) {
+        VisitPanel(p, v);
+        Field(v, "m_restartBtn", p.m_restartBtn);
+    });
     registry.Register<UIGameShop>([](UIGameShop& p, FieldVisitor& v) {
         VisitPanel(p, v);
         Field(v, "m_closeBtn", p.m_closeBtn);
@@ -69,6 +83,11 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "m_icon", r.m_icon);
         Field(v, "m_count", r.m_count);
         Field(v, "m_itemID", r.m_itemID);
+    });
+    registry.Register<MainUI>([](MainUI& m, FieldVisitor& v) {
+        Field(v, "countDownGo", m.countDownGo);
+        Field(v, "text_CountDown", m.text_CountDown);
+        Field(v, "text_Level", m.text_Level);
     });
     registry.Register<UIDebug>([](UIDebug& d, FieldVisitor& v) {
         VisitPanel(d, v);
@@ -80,6 +99,16 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         VisitPanel(d, v);
         Field(v, "m_fpsTxt", d.m_fpsTxt);
     });
+    registry.Register<UIDebugLevel>([](UIDebugLevel& d, FieldVisitor& v) {
+        Field(v, "m_levelParent", d.m_levelParent);
+        Field(v, "m_levelItem", d.m_levelItem);
+        Field(v, "m_curLevelName", d.m_curLevelName);
+    });
+    registry.Register<UIDebugLevelItem>([](UIDebugLevelItem& d, FieldVisitor& v) {
+        Field(v, "m_btn", d.m_btn);
+        Field(v, "m_txt", d.m_txt);
+        Field(v, "m_levelid", d.m_levelid);
+    });
     registry.Register<UIDebugPlaying>([](UIDebugPlaying& d, FieldVisitor& v) {
         Field(v, "m_winBtn", d.m_winBtn);
         Field(v, "m_loseBtn", d.m_loseBtn);
@@ -89,5 +118,10 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "m_joystickTog", d.m_joystickTog);
         Field(v, "m_screenW", d.m_screenW);
         Field(v, "m_screenH", d.m_screenH);
+    });
+    registry.Register<UIGamePause>([](UIGamePause& p, FieldVisitor& v) {
+        VisitPanel(p, v);
+        Field(v, "m_resumeBtn", p.m_resumeBtn);
+        Field(v, "m_restartBtn", p.m_restartBtn);
     });
 }

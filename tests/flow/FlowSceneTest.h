@@ -9,6 +9,7 @@
 
 #include "flow/FlowComponents.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ServicesComponents.h"
@@ -27,9 +28,12 @@ protected:
         std::vector<std::filesystem::path> roots = world().application().assetRoots();
         roots.insert(roots.begin(), assets_);
         world().application().SetAssetRoots(roots);
+        platform::InstallEngine(world());
         RegisterFlowComponents(platform::ComponentRegistry::Of(world()));
         RegisterServicesComponents(platform::ComponentRegistry::Of(world()));
-        WriteScene("GameLoading", R"([{"name": "Loading", "components": [{"type": "ChangeSceneLoading"}]}])");
+        WriteScene("GameLoading", R"([
+            {"name": "Bar", "id": "bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
+            {"name": "Loading", "components": [{"type": "ChangeSceneLoading", "fields": {"loadSlider": "bar"}}]}])");
         WriteScene("GameUI", R"([{"name": "UIRoot"}])");
         for (int i = 1; i <= 5; ++i)
             WriteScene("Level" + std::to_string(i), R"([{"name": "Arena)" + std::to_string(i) + R"("}])");

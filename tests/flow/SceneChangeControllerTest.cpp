@@ -47,8 +47,9 @@ TEST_F(SceneChangeControllerTest, ReplacesEveryOpenSceneBehindTheLoadingScreen) 
         if (auto* loading = world().FindObjectOfType<ChangeSceneLoading>()) {
             if (states.empty() || states.back() != loading->m_loadingSceneState)
                 states.push_back(loading->m_loadingSceneState);
-            if (progress.empty() || progress.back() != loading->progress())
-                progress.push_back(loading->progress());
+            float value = loading->m_loadSlider->value();
+            if (progress.empty() || progress.back() != value)
+                progress.push_back(value);
         }
         platform::Scene* level2 = world().GetSceneByName("Level2");
         if (level2 && level2->isLoaded() && level2Loaded < 0)
@@ -81,6 +82,24 @@ TEST_F(SceneChangeControllerTest, ReplacesEveryOpenSceneBehindTheLoadingScreen) 
                                                ELoadingSceneState::InFinish, ELoadingSceneState::Stay,
                                                ELoadingSceneState::StartOut, ELoadingSceneState::OutFinish}));
     EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.1f, 0.2f, 0.5f, 0.8f, 1.0f}));
+}
+
+TEST_F(SceneChangeControllerTest, WithoutASliderTheScreenGoesOutOnTheNextFrame) {
+    WriteScene("GameLoading", R"([{"name": "Loading", "components": [{"type": "ChangeSceneLoading"}]}])");
+    controller().StartChange({"Level2"});
+    long long startOut = -1, outFinish = -1;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (auto* loading = world().FindObjectOfType<ChangeSceneLoading>()) {
+            if (loading->m_loadingSceneState == ELoadingSceneState::StartOut && startOut < 0)
+                startOut = world().time().frameCount();
+            if (loading->m_loadingSceneState == ELoadingSceneState::OutFinish && outFinish < 0)
+                outFinish = world().time().frameCount();
+        }
+        return Done();
+    }));
+    ASSERT_GE(startOut, 0);
+    EXPECT_EQ(outFinish, startOut + 1);
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Level2"}));
 }
 
 TEST_F(SceneChangeControllerTest, MidActionRunsBetweenTheUnloadsAndTheLoadsAndStaysSet) {

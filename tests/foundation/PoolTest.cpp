@@ -32,6 +32,24 @@ protected:
     }
 };
 
+TEST_F(PoolTest, ListViewsKeptAcrossGetAndRecycleShowTheListsAsTheyAreNow) {
+    auto active = pool.ActiveList();
+    auto sleeping = pool.SleepList();
+    std::vector<Item*> got;
+    for (int i = 0; i < 12; ++i)  // enough to grow the lists past their first storage
+        got.push_back(pool.Get());
+    EXPECT_EQ(active.size(), 12u);
+    EXPECT_EQ(active[11], got[11]);
+    pool.Recycle(got[0]);
+    pool.Recycle(got[5]);
+    EXPECT_EQ(ids(active), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(ids(sleeping), (std::vector<int>{0, 5}));
+    int walked = 0;
+    for (Item* item : active)
+        walked += item != nullptr;
+    EXPECT_EQ(walked, 10);
+}
+
 TEST_F(PoolTest, GetCreatesWhileNothingSleepsAndReusesTheOldestSleeperFirst) {
     Item* a = pool.Get();
     Item* b = pool.Get();

@@ -81,6 +81,15 @@ TEST_F(SingletonTest, DestroyedMonoSingletonAnswersNoneForTheRestOfTheRun) {
     EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
+TEST_F(SingletonTest, AMonoSingletonAskedForInTheFrameOfItsDestroyStaysGone) {
+    Manager* m = Manager::Instance();
+    world().Destroy(m->gameObject());
+    EXPECT_EQ(Manager::Instance(), nullptr);  // no second instance made
+    Frames(1);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_TRUE(world().FindObjectsOfType<Manager>(true).empty());
+}
+
 TEST_F(SingletonTest, MonoSingletonWithItsOwnDestroyedHandlerIsMadeAnewOnTheNextRequest) {
     Reborn* r = Reborn::Instance();
     auto firstId = r->GetInstanceID();

@@ -150,6 +150,16 @@ TEST_F(GameSaverStorageTest, RecordJsonThatDoesNotMapCountsAsNoRecord) {
     EXPECT_FALSE(LoggedError());
 }
 
+TEST_F(GameSaverStorageTest, AMainFileNestedTensOfThousandsDeepLoadsTheBackupWithoutCrashing) {
+    const int depth = 200000;
+    for (const char* key : {"name", "bag"}) {
+        WriteSave(kMain,
+                  "{\"" + std::string(key) + "\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+        WriteSave(kBackup, R"({"name":"B"})");
+        EXPECT_EQ(GameSaverStorage::Instance().Load().name, "B") << key;
+    }
+}
+
 TEST_F(GameSaverStorageTest, AnUnwritableMainFileLeavesTheBackupAsItWas) {
     GameSaverStorage& storage = GameSaverStorage::Instance();
     const ObjPlayer first = RecordWithCoins(1);

@@ -7,12 +7,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "services/ServicesComponents.h"
+#include "ui/UiComponents.h"
 
 void InstallGame(platform::World& world) {
     platform::InstallEngine(world);
     platform::ComponentRegistry& registry = platform::ComponentRegistry::Of(world);
     RegisterGameplayComponents(registry);
     RegisterInputComponents(registry);
+    RegisterUiComponents(registry);
     RegisterFlowComponents(registry);
     RegisterServicesComponents(registry);
 }

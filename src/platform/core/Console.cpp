@@ -1,6 +1,7 @@
 #include "platform/core/Console.h"
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -28,11 +29,29 @@ void Console::Write(const std::string& message, LogType type, const std::string&
         else
             std::fprintf(out, "%s: %s\n", std::string(ToString(type)).c_str(), message.c_str());
     }
-    if (depth_ > 4)
+    if (std::this_thread::get_id() != mainThread_ || depth_ > 4)
         return;
-    ++depth_;
-    listeners_.Invoke(message, stackTrace, type);
-    --depth_;
+    std::string failure;
+    {
+        ++depth_;
+        struct Lower {
+            int& depth;
+            ~Lower() { --depth; }
+        } lower{depth_};
+        listeners_.InvokeEach(
+            [&failure](const char* what) {
+                if (failure.empty())
+                    failure = what;
+            },
+            message, stackTrace, type);
+    }
+    // Reported after everyone has heard the message. A listener that fails on the report
+    // itself is not reported again.
+    if (!failure.empty() && !reporting_) {
+        reporting_ = true;
+        Write("A console listener failed: " + failure, LogType::Exception);
+        reporting_ = false;
+    }
 }
 
 }  // namespace platform

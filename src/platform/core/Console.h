@@ -1,9 +1,12 @@
 // The platform console: messages by log type, delivered synchronously to every subscribed
 // listener with a stack text, and echoed to standard error unless echo is turned off.
+// Listeners hear the messages of the thread that made the console (the main thread) only:
+// other threads' messages are echoed and go no further, as nothing here is locked.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Delegate.h"
 
@@ -25,7 +28,9 @@ public:
         Write(message, LogType::Exception, stackTrace);
     }
 
-    /// Listeners run in subscription order; a listener may unsubscribe while it runs.
+    /// Listeners run in subscription order; a listener may unsubscribe while it runs. A
+    /// listener that throws is reported once, as an exception message, and the others still
+    /// hear the message; the writer never sees the exception.
     void Subscribe(Listener listener) { listeners_.Add(std::move(listener)); }
     void Unsubscribe(const Listener& listener) { listeners_.Remove(listener); }
     std::size_t ListenerCount() const { return listeners_.Count(); }
@@ -37,6 +42,8 @@ private:
     MulticastDelegate<void(const std::string&, const std::string&, LogType)> listeners_;
     bool echo_ = true;
     int depth_ = 0;  // a listener that logs must not recurse forever
+    bool reporting_ = false;
+    std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -132,6 +133,22 @@ public:
             h(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
+    /// As Invoke, but a handler that throws is handed to onError and the others still run.
+    template <class OnError>
+    void InvokeEach(OnError&& onError, Args... args) const {
+        if (!list_)
+            return;
+        std::shared_ptr<const std::vector<Handler>> snapshot = list_;
+        for (const auto& h : *snapshot) {
+            try {
+                h(args...);
+            } catch (const std::exception& e) {
+                onError(e.what());
+            } catch (...) {
+                onError("unknown error");
+            }
+        }
+    }
 
 private:
     std::vector<Handler>& Mutable() {

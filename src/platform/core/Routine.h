@@ -26,9 +26,12 @@ class Routine;
 struct RoutineWait {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame, Nested };
     Kind kind = Kind::None;
+    double seconds = 0;               ///< Seconds, RealSeconds: how long to wait.
     double until = 0;                 ///< Seconds: game time; RealSeconds: real time to reach.
-    long long frame = 0;              ///< NextFrame: the frame count at which it was asked.
+    long long frame = 0;              ///< The frame count at which it was asked.
     std::function<bool()> condition;  ///< Until.
+    /// Whether the world running the routine has set frame and until (from its own clock).
+    bool stamped = false;
 };
 
 class Routine {

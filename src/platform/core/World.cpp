@@ -10,8 +10,14 @@
 namespace platform {
 
 namespace {
-// One world is current for the whole process (singletons may be asked for from any thread).
+// One world is current for the whole process (singletons may be asked for from any thread):
+// the most recently made one that still exists, whatever order worlds are destroyed in.
 std::atomic<World*> g_current{nullptr};
+std::mutex g_worldsLock;
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 std::vector<GameObject*> Subtree(GameObject* root) {
     std::vector<GameObject*> out{root};
@@ -23,7 +29,11 @@ std::vector<GameObject*> Subtree(GameObject* root) {
 }  // namespace
 
 World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
-    previous_ = g_current.exchange(this);
+    {
+        std::lock_guard lock(g_worldsLock);
+        LiveWorlds().push_back(this);
+        g_current.store(this);
+    }
     console_.SetEcho(options_.consoleEcho);
     if (!options_.dataDir.empty())
         application_.SetPersistentDataPath(options_.dataDir);
@@ -53,8 +63,10 @@ World::~World() {
         systems_.pop_back();
     for (auto it = stateOrder_.rbegin(); it != stateOrder_.rend(); ++it)
         state_.erase(*it);
-    World* self = this;
-    g_current.compare_exchange_strong(self, previous_);
+    std::lock_guard lock(g_worldsLock);
+    auto& worlds = LiveWorlds();
+    std::erase(worlds, this);
+    g_current.store(worlds.empty() ? nullptr : worlds.back());
 }
 
 World& World::Current() {
@@ -653,8 +665,25 @@ void World::ResumeRoutine(RoutineEntry& e) {
         h = parent;
     }
     e.running = false;
-    if (e.stopped)
+    if (e.stopped) {
         DestroyRoutine(e);
+        return;
+    }
+    Routine::Handle leaf = e.top;
+    while (leaf.promise().child)
+        leaf = leaf.promise().child;
+    StampWait(leaf.promise().wait);
+}
+
+void World::StampWait(RoutineWait& w) const {
+    if (w.stamped)
+        return;
+    w.stamped = true;
+    w.frame = time_.frameCount_;
+    if (w.kind == RoutineWait::Kind::Seconds)
+        w.until = time_.time_ + w.seconds;
+    else if (w.kind == RoutineWait::Kind::RealSeconds)
+        w.until = time_.realtime_ + w.seconds;
 }
 
 void World::RunRoutines(bool endOfFrame) {
@@ -680,20 +709,15 @@ void World::RunRoutines(bool endOfFrame) {
 }
 
 // Wait factories ---------------------------------------------------------------------------
+// A wait knows nothing of worlds: the world that runs the routine stamps it with its own frame
+// and clock when the routine suspends (World::StampWait).
 
 namespace {
-/// A wait of the given kind, stamped with the frame it was asked in (waits end on a later one).
-RoutineWait MakeWait(RoutineWait::Kind kind) {
+RoutineWait MakeWait(RoutineWait::Kind kind, double seconds = 0) {
     RoutineWait w;
     w.kind = kind;
-    World* world = World::CurrentOrNull();
-    w.frame = world ? world->time().frameCount() : 0;
+    w.seconds = seconds;
     return w;
-}
-
-const Time* CurrentTime() {
-    World* world = World::CurrentOrNull();
-    return world ? &world->time() : nullptr;
 }
 }  // namespace
 
@@ -702,17 +726,11 @@ detail::WaitAwaiter NextFrame() {
 }
 
 detail::WaitAwaiter WaitForSeconds(double seconds) {
-    RoutineWait w = MakeWait(RoutineWait::Kind::Seconds);
-    const Time* time = CurrentTime();
-    w.until = (time ? time->time() : 0) + seconds;
-    return {std::move(w)};
+    return {MakeWait(RoutineWait::Kind::Seconds, seconds)};
 }
 
 detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
-    RoutineWait w = MakeWait(RoutineWait::Kind::RealSeconds);
-    const Time* time = CurrentTime();
-    w.until = (time ? time->realtimeSinceStartup() : 0) + seconds;
-    return {std::move(w)};
+    return {MakeWait(RoutineWait::Kind::RealSeconds, seconds)};
 }
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {

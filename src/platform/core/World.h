@@ -57,7 +57,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The world of this run (the most recently made one that still exists).
+    /// The world of this run: the most recently made one that still exists (worlds may be
+    /// destroyed in any order; the current one is never a destroyed one).
     static World& Current();
     static World* CurrentOrNull();
 
@@ -231,6 +232,7 @@ private:
     void RunStarts();
     void RunRoutines(bool endOfFrame);
     bool RoutineReady(const RoutineWait& w) const;
+    void StampWait(RoutineWait& w) const;
     void ResumeRoutine(RoutineEntry& e);
     void DestroyRoutine(RoutineEntry& e);
     template <class F>
@@ -238,7 +240,6 @@ private:
     void ReportException(const char* where, const std::exception& e);
 
     WorldOptions options_;
-    World* previous_ = nullptr;
     Time time_;
     Input input_;
     ScriptedInput scriptedInput_;

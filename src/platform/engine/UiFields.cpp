@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -99,6 +100,12 @@ void RegisterUiFields(ComponentRegistry& registry) {
             v, "value", [&] { return s.value(); }, [&](float x) { s.SetValueWithoutNotify(x); });
     });
     registry.Register<EventSystem>();
+    registry.Register<GridLayoutGroup>([](GridLayoutGroup& g, FieldVisitor& v) {
+        Field(v, "cellSize", g.cellSize);
+        Field(v, "spacing", g.spacing);
+        Field(v, "columns", g.columns);
+        Field(v, "padding", g.padding);
+    });
 }
 
 void RegisterUiAssets(AssetLoaders& loaders) {

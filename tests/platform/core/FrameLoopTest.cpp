@@ -385,3 +385,47 @@ TEST_F(FrameLoopTest, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+WorldOptions Quiet() {
+    WorldOptions o;
+    o.consoleEcho = false;
+    return o;
+}
+
+struct Waiter : Component {
+    bool resumed = false;
+    Routine Wait(double seconds) {
+        co_await WaitForSeconds(seconds);
+        resumed = true;
+    }
+};
+
+}  // namespace
+
+TEST(WorldLifetimeTest, TheCurrentWorldIsALiveOneWhateverOrderWorldsGo) {
+    auto oldest = std::make_unique<World>(Quiet());
+    auto middle = std::make_unique<World>(Quiet());
+    auto newest = std::make_unique<World>(Quiet());
+    EXPECT_EQ(World::CurrentOrNull(), newest.get());
+    oldest.reset();  // oldest first
+    EXPECT_EQ(World::CurrentOrNull(), newest.get());
+    newest.reset();
+    EXPECT_EQ(World::CurrentOrNull(), middle.get());
+    middle.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+}
+
+TEST(WorldLifetimeTest, RoutineWaitsRunOnTheClockOfTheWorldThatRunsThem) {
+    World busy(Quiet());
+    busy.CreateScene("Level");
+    busy.StepFrames(120);  // two seconds in
+    World fresh(Quiet());  // now the current world, at time zero
+    auto* waiter = busy.CreateGameObject("Waiter")->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Wait(0.5));
+    busy.StepFrames(20);
+    EXPECT_FALSE(waiter->resumed);
+    busy.StepFrames(12);
+    EXPECT_TRUE(waiter->resumed);
+}

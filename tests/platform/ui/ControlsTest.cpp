@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -80,6 +81,31 @@ TEST_F(UiTest, ASliderClampsItsValueAndStretchesItsFillToTheShare) {
     slider->interactable = false;
     Tap({200, 20});
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+}
+
+TEST_F(UiTest, AGridPlacesItsShownChildrenRowByRowAndFollowsChangesOfThem) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* list = MakeRect(canvas, "List", {0, 1}, {0, 0}, {500, 500});
+    list->SetPivot({0, 1});  // its top left corner at the canvas's: (0, 1920)
+    std::vector<RectTransform*> items;
+    for (const char* name : {"A", "B", "C"})
+        items.push_back(MakeRect(list, name, {0.5f, 0.5f}, {0, 0}, {1, 1}));
+    auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 5};
+    grid->columns = 2;
+    grid->padding = {20, 30};
+    grid->Arrange();
+    EXPECT_EQ(items[0]->canvasRect(), (Rect{20, 1840, 100, 50}));
+    EXPECT_EQ(items[1]->canvasRect(), (Rect{130, 1840, 100, 50}));
+    EXPECT_EQ(items[2]->canvasRect(), (Rect{20, 1785, 100, 50}));
+
+    items[0]->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(items[1]->canvasRect(), (Rect{20, 1840, 100, 50})) << "a hidden child leaves its cell";
+    RectTransform* late = MakeRect(list, "D", {0.5f, 0.5f}, {0, 0}, {1, 1});
+    Frames(1);
+    EXPECT_EQ(late->canvasRect(), (Rect{20, 1785, 100, 50}));
 }
 
 }  // namespace

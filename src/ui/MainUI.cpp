@@ -1,0 +1,46 @@
+#include "ui/MainUI.h"
+
+#include <string>
+
+#include "events/EventCenter.h"
+#include "flow/GameLevelManager.h"
+#include "platform/core/GameObject.h"
+#include "timing/TimerExtensions.h"
+
+void MainUI::Awake() {
+    Utility::EventCenter::Register<float>("CountDown",
+                                          Utility::EventHandle<float>::Bind(this, &MainUI::CountDown));
+    if (platform::Text* level = text_Level.Get())
+        if (GameLevelManager* levels = GameLevelManager::Instance())
+            level->SetText(levels->GetCurLevelName());
+    if (platform::GameObject* go = countDownGo.Get())
+        go->SetActive(false);
+}
+
+void MainUI::OnDestroy() {
+    Utility::EventCenter::UnRegister("CountDown");
+}
+
+void MainUI::CountDown(float time) {
+    if (time <= 0.5f)
+        return;
+    const float total = time + 1;
+    if (platform::GameObject* go = countDownGo.Get())
+        go->SetActive(true);
+    // A countdown that starts while another runs replaces it.
+    if (timer_)
+        timer_->Kill();
+    platform::Handle<MainUI> self(this);
+    timer_ = Utility::StartTimer(
+        *this, time,
+        [self] {
+            if (MainUI* ui = self.Get())
+                if (platform::GameObject* go = ui->countDownGo.Get())
+                    go->SetActive(false);
+        },
+        [self, total](float elapsed) {
+            if (MainUI* ui = self.Get())
+                if (platform::Text* text = ui->text_CountDown.Get())
+                    text->SetText(std::to_string(static_cast<int>(total - elapsed)));
+        });
+}
