@@ -5,11 +5,22 @@
 #include "gameplay/character/HealthBar.h"
 #include "gameplay/character/LookAtCamera.h"
 #include "gameplay/character/RigidbodyMovement.h"
+#include "gameplay/enemy/AnimationCallback.h"
+#include "gameplay/enemy/AttackBehaviour.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/enemy/EnemyAnimator.h"
 #include "gameplay/guns/AimIndicator.h"
 #include "gameplay/guns/Bullet.h"
 #include "gameplay/guns/Gun.h"
 #include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "gameplay/zones/HomePlace.h"
+#include "gameplay/zones/Obstacle.h"
+#include "gameplay/zones/ObstaclePlace.h"
+#include "gameplay/zones/PathProbe.h"
+#include "gameplay/zones/Shop.h"
+#include "gameplay/zones/TriggerCallback.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 
@@ -45,4 +56,15 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
     registry.Register<Gun>(&Gun::EditableFields);
     registry.Register<Bullet>(VisitBullet);
     registry.Register<AimIndicator>(&AimIndicator::EditableFields);
+    registry.Register<Enemy>(Enemy::EditableFields);
+    registry.Register<AttackBehaviour>(AttackBehaviour::EditableFields);
+    registry.Register<EnemyAnimator>();
+    registry.Register<AnimationCallback>();
+    registry.Register<EnemyManager>(EnemyManager::EditableFields);
+    registry.Register<Obstacle>(Obstacle::EditableFields);
+    registry.Register<ObstaclePlace>(ObstaclePlace::EditableFields);
+    registry.Register<HomePlace>();
+    registry.Register<Shop>();
+    registry.Register<TriggerCallback>();
+    registry.Register<PathProbe>(PathProbe::EditableFields);
 }

@@ -14,6 +14,7 @@ class World;
 
 class AnimatorSystem final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Animation; }
     explicit AnimatorSystem(World& world) : world_(world) {}
     /// The world's system, added on first use.
     static AnimatorSystem& Of(World& world);

@@ -395,6 +395,20 @@ Scene* World::GetSceneByName(std::string_view name) const {
 
 // Frame loop -------------------------------------------------------------------------------
 
+void World::InsertSystem(std::unique_ptr<WorldSystem> system) {
+    // The passes walk the systems by index, so a system added in a frame (a tween callback
+    // making the first animator) goes last until the frame's end puts it in its place.
+    if (phase_ != Phase::Idle) {
+        systems_.push_back(std::move(system));
+        systemsUnsorted_ = true;
+        return;
+    }
+    auto at =
+        std::upper_bound(systems_.begin(), systems_.end(), system->order(),
+                         [](SystemOrder o, const std::unique_ptr<WorldSystem>& s) { return o < s->order(); });
+    systems_.insert(at, std::move(system));
+}
+
 template <class F>
 void World::ForEachComponent(F&& f) {
     std::size_t n = components_.size();
@@ -472,6 +486,11 @@ void World::Step(double realDelta) {
     std::erase_if(routines_, [](auto& e) { return e->done; });
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->FrameEnd();
+    if (systemsUnsorted_) {
+        std::stable_sort(systems_.begin(), systems_.end(),
+                         [](const auto& a, const auto& b) { return a->order() < b->order(); });
+        systemsUnsorted_ = false;
+    }
     phase_ = Phase::Idle;
 }
 

@@ -2,13 +2,13 @@
 // console, the resources, the engine systems, and the system's class-wide state in a
 // type-indexed store (so the engine layer knows no game type and a new World is a clean start).
 //
-// The frame (Step):
+// The frame (Step); in each step the systems run in their declared order (SystemOrder):
 //   1. input backend fills the input state
 //   2. fixed steps of 0.02 s game time: systems' FixedStep, then components' FixedUpdate
 //   3. Start for components that have not had theirs
 //   4. Update, in creation order
 //   5. routines whose wait is over
-//   6. systems' AfterUpdate, then LateUpdate
+//   6. systems' AfterUpdate (navigation, tweens, animation, camera brain), then LateUpdate
 //   7. systems' Render
 //   8. end of frame: routines waiting for it, then pending destroys; systems' FrameEnd
 #pragma once
@@ -148,14 +148,15 @@ public:
         return it == state_.end() ? nullptr : &static_cast<StateHolder<T>*>(it->second.get())->value;
     }
 
-    /// Adds an engine system (one per type); returns the existing one when present.
+    /// Adds an engine system (one per type) at its declared place (SystemOrder); returns the
+    /// existing one when present.
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         if (T* s = GetSystem<T>())
             return *s;
         auto sys = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *sys;
-        systems_.push_back(std::move(sys));
+        InsertSystem(std::move(sys));
         return ref;
     }
     template <class T>
@@ -238,6 +239,8 @@ private:
     template <class F>
     void ForEachComponent(F&& f);
     void ReportException(const char* where, const std::exception& e);
+    void InsertSystem(std::unique_ptr<WorldSystem> system);
+    bool systemsUnsorted_ = false;  // a system added during a frame waits for its end
 
     WorldOptions options_;
     Time time_;

@@ -26,6 +26,7 @@ class World;
 
 class RenderSystem final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Rendering; }
     /// Draws screen-space quads after the cameras, in pixels of the framebuffer.
     using Painter = std::function<void(SpriteBatch&)>;
 

@@ -11,6 +11,7 @@ class World;
 /// object draws, in creation order, into the backend. Without a backend nothing is drawn.
 class GuiSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::DebugGui; }
     explicit GuiSystem(World& world) : world_(world) {}
 
     /// The backend to draw into; not owned, must outlive its use. Null turns drawing off.

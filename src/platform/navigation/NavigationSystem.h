@@ -24,6 +24,7 @@ class NavMeshSource;
 /// Navigation mesh, obstacles and agents of one World. Main thread only.
 class NavigationSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Navigation; }
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
 

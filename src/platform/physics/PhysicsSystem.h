@@ -20,6 +20,7 @@ class World;
 
 class PhysicsSystem final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Physics; }
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 

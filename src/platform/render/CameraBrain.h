@@ -17,6 +17,7 @@ class World;
 
 class CameraBrain final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Camera; }
     explicit CameraBrain(World& world) : world_(world) {}
     /// The world's brain, added on first use (virtual cameras add it when enabled).
     static CameraBrain& Of(World& world);

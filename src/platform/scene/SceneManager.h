@@ -26,6 +26,7 @@ class World;
 
 class SceneManager final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Scenes; }
     explicit SceneManager(World& world);
     ~SceneManager() override;
 

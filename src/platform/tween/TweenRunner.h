@@ -16,6 +16,7 @@ class World;
 
 class TweenRunner final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Tweens; }
     explicit TweenRunner(World& world) : world_(world) {}
 
     /// The world's runner, added on first use.

@@ -20,6 +20,7 @@ class World;
 
 class UISystem final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Interface; }
     explicit UISystem(World& world);
 
     /// The world's UI system, added on first use.

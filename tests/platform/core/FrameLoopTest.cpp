@@ -429,3 +429,37 @@ TEST(WorldLifetimeTest, RoutineWaitsRunOnTheClockOfTheWorldThatRunsThem) {
     busy.StepFrames(12);
     EXPECT_TRUE(waiter->resumed);
 }
+
+namespace {
+
+template <SystemOrder Rank>
+struct RankedSystem : WorldSystem {
+    explicit RankedSystem(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
+    SystemOrder order() const override { return Rank; }
+    void AfterUpdate() override { log->push_back(name); }
+    std::vector<std::string>* log;
+    const char* name;
+};
+using CameraLike = RankedSystem<SystemOrder::Camera>;
+using TweenLike = RankedSystem<SystemOrder::Tweens>;
+using AgentLike = RankedSystem<SystemOrder::Navigation>;
+
+struct AddsASystemWhileUpdating : Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { world().AddSystem<AgentLike>(log, "agents"); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, SystemsRunInTheirDeclaredOrderWhoeverAskedFirst) {
+    world().AddSystem<CameraLike>(&log, "camera");
+    world().AddSystem<TweenLike>(&log, "tweens");
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tweens", "camera"}));
+    // Added in the middle of a frame: runs last in that frame, in its place from the next.
+    Make("Adder")->AddComponent<AddsASystemWhileUpdating>()->log = &log;
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tweens", "camera", "agents"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"agents", "tweens", "camera"}));
+}

@@ -1,0 +1,73 @@
+#include "gameplay/enemy/AttackBehaviour.h"
+
+#include "gameplay/level/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Fields.h"
+#include "timing/TimerExtensions.h"
+
+using platform::Physics;
+using platform::Vector3;
+
+platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
+    return transform()->TransformPoint(attackPoint);
+}
+
+bool AttackBehaviour::Search() {
+    return Physics::CheckSphere(WorldAttackPoint(), attackRadius * searchRate, mask);
+}
+
+platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {
+    Physics::OverlapSphereNonAlloc(WorldAttackPoint(), radius, hits_, searchMask);
+    const Vector3 own = transform()->position();
+    platform::Transform* best = nullptr;
+    float bestDistance = 0;
+    for (platform::Collider* c : hits_) {
+        float d = glm::distance(c->transform()->position(), own);
+        if (!best || d < bestDistance) {
+            best = c->transform();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool AttackBehaviour::PrepareAttack() {
+    if (attacking_)
+        return false;
+    Utility::StartTimer(*this, 2.0f,
+                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
+    attacking_ = true;
+    return true;
+}
+
+bool AttackBehaviour::Attack() {
+    if (Physics::OverlapSphereNonAlloc(WorldAttackPoint(), attackRadius, hits_, mask) == 0)
+        return false;
+    Entity* entity = hits_.front()->GetComponentInParent<Entity>();
+    if (!entity)
+        return false;
+    entity->Hit(attack);
+    return true;
+}
+
+void AttackBehaviour::ResetAttack() {
+    attacking_ = false;
+    searchRate += 0.1f;
+    Utility::StartTimer(*this, 1.0f,
+                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
+}
+
+void AttackBehaviour::NarrowSearch() {
+    searchRate -= 0.1f;
+}
+
+void AttackBehaviour::EditableFields(AttackBehaviour& c, platform::FieldVisitor& v) {
+    using platform::Field;
+    platform::LayerMaskField(v, "mask", c.mask);
+    Field(v, "attack", c.attack);
+    Field(v, "attackPoint", c.attackPoint);
+    Field(v, "attackRadius", c.attackRadius);
+    Field(v, "searchRate", c.searchRate);
+}

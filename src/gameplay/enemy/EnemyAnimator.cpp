@@ -1,0 +1,33 @@
+#include "gameplay/enemy/EnemyAnimator.h"
+
+#include "platform/core/World.h"
+
+using platform::Animator;
+
+EnemyAnimator::EnemyAnimator()
+    : attackingHash_(Animator::StringToHash("Attacking")),
+      deathIndexHash_(Animator::StringToHash("DeathIndex")),
+      deathHash_(Animator::StringToHash("Death")),
+      runningHash_(Animator::StringToHash("Running")) {}
+
+void EnemyAnimator::Awake() {
+    animator = gameObject()->GetComponent<Animator>();
+}
+
+void EnemyAnimator::Attack(bool attacking) {
+    if (Animator* a = animator.Get())
+        a->SetBool(attackingHash_, attacking);
+}
+
+void EnemyAnimator::Motion() {
+    if (Animator* a = animator.Get())
+        a->Play(runningHash_, 0);
+}
+
+void EnemyAnimator::Death() {
+    Animator* a = animator.Get();
+    if (!a)
+        return;
+    a->SetFloat(deathIndexHash_, static_cast<float>(world().random().Range(0, 2)));
+    a->SetTrigger(deathHash_);
+}

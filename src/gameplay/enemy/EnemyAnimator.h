@@ -1,0 +1,30 @@
+// The enemy's animation controller parameters: attacking, the running state, and death with
+// one of two death animations.
+#pragma once
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+class EnemyAnimator : public platform::Component {
+public:
+    EnemyAnimator();
+
+    /// The controller on the same scene object, fetched on creation.
+    platform::Handle<platform::Animator> animator;
+
+    /// Sets the bool "Attacking".
+    void Attack(bool attacking);
+    /// Plays the state "Running" from its start.
+    void Motion();
+    /// Sets the float "DeathIndex" to 0 or 1 at random and fires the trigger "Death".
+    void Death();
+
+    void Awake() override;
+
+private:
+    int attackingHash_;
+    int deathIndexHash_;
+    int deathHash_;
+    int runningHash_;
+};

@@ -1,0 +1,225 @@
+// An enemy's life: spawn with a dissolve, chase, strike on the clip's "OnAttack", flash when
+// hit, die, pay, fade, dissolve and go back to the pool.
+#include "gameplay/enemy/Enemy.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/PoolManager.h"
+#include "gameplay/LevelTest.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/enemy/AnimationCallback.h"
+#include "gameplay/enemy/AttackBehaviour.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
+
+namespace brelka::test {
+namespace {
+
+using platform::Vector3;
+
+float Flat(Vector3 a, Vector3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+class EnemyTest : public LevelTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Load("EnemyArena"), nullptr);
+        Frames(1);
+        manager = world().FindObjectOfType<EnemyManager>();
+        character = world().FindObjectOfType<Character>();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(character, nullptr);
+        ASSERT_NE(manager->pool, nullptr);
+    }
+
+    // An enemy from the pool, placed as a wave places it.
+    Enemy* SpawnEnemy(Vector3 at) {
+        Enemy* e = manager->pool->Get();
+        EXPECT_NE(e, nullptr);
+        if (e)
+            e->OnSpawn(at);
+        return e;
+    }
+    float Threshold(Enemy* e) { return e->mat_Death->GetFloat("_Threshold"); }
+    const platform::MaterialPtr& Shown(Enemy* e) { return e->renderer()->sharedMaterial(); }
+
+    EnemyManager* manager = nullptr;
+    Character* character = nullptr;
+};
+
+TEST_F(EnemyTest, ASpawnedEnemyDissolvesInOverOneSecondThenShowsItsOwnMaterial) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Shown(e), e->mat_Death);
+    EXPECT_FLOAT_EQ(Threshold(e), 1);
+    EXPECT_EQ(e->mat_Death->GetColor("_MainColor"), e->DefaultMaterial()->GetColor("_BaseColor"));
+    EXPECT_TRUE(e->Agent()->isOnNavMesh());
+    EXPECT_LT(Flat(e->transform()->position(), Vector3(0, 0, 10)), 0.05f);
+
+    Seconds(0.5);
+    EXPECT_NEAR(Threshold(e), 0.5f, 0.05f);
+    Seconds(0.55);
+    EXPECT_EQ(Shown(e), e->DefaultMaterial());
+    EXPECT_NE(e->mat_Death, nullptr);
+    // Each enemy animates a copy of the death material, never the shared asset.
+    Enemy* other = SpawnEnemy(Vector3(3, 0, 10));
+    EXPECT_NE(other->mat_Death, e->mat_Death);
+}
+
+TEST_F(EnemyTest, AnEnemyChasesTheCharacterAndStrikesOnlyWhenItsAttackClipFires) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    ASSERT_NE(e, nullptr);
+    StartPlaying();
+    const float start = Flat(e->transform()->position(), character->transform()->position());
+    ASSERT_TRUE(StepUntil([&] { return !e->Agent()->enabled(); }, 10)) << "the enemy never came within reach";
+    const float reached = Flat(e->transform()->position(), character->transform()->position());
+    EXPECT_LT(reached, 2.0f);
+    EXPECT_GT(start, 9.0f);
+
+    // In reach it stands still and attacks; the blow lands with the clip's event, not before.
+    auto* animator = e->gameObject()->GetComponentInChildren<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return animator->GetBool("Attacking"); }, 1));
+    EXPECT_TRUE(e->gameObject()->GetComponent<AttackBehaviour>()->Attacking());
+    EXPECT_FLOAT_EQ(character->Health(), 100);
+    ASSERT_TRUE(StepUntil([&] { return character->Health() < 100; }, 2)) << "no blow from the attack clip";
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Attack"));
+    EXPECT_FLOAT_EQ(character->Health(), 95);
+    EXPECT_LT(Flat(e->transform()->position(), character->transform()->position()), reached + 0.05f);
+}
+
+TEST_F(EnemyTest, AHitFlashesTheHitMaterialForAMomentAndAKillingHitKeepsTheDeathLook) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    Seconds(1.1);
+    e->Hit(3);
+    EXPECT_EQ(Shown(e), e->mat_Hit);
+    Seconds(0.1);
+    EXPECT_EQ(Shown(e), e->DefaultMaterial());
+
+    e->Hit(3);
+    EXPECT_EQ(Shown(e), e->mat_Hit);
+    e->Hit(100);  // dies within the flash
+    Seconds(0.1);
+    EXPECT_EQ(Shown(e), e->mat_Death) << "the flash's end must not bring the normal look back";
+}
+
+TEST_F(EnemyTest, ADeadEnemyPaysAtOnceFadesDissolvesAndReturnsToThePoolThreeSecondsLater) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    Seconds(1.1);
+    const int coins = character->CoinManager().AllCoin();
+    const platform::Color start = e->DefaultMaterial()->GetColor("_BaseColor");
+    auto asset = platform::Material::Load(world(), "materials/EnemyDissolve.material.json");
+    ASSERT_TRUE(asset) << asset.error;
+    const platform::Color end = asset.material->GetColor("_MainColor");
+
+    e->Hit(e->Health());
+    EXPECT_TRUE(e->IsBreak());
+    EXPECT_EQ(character->CoinManager().AllCoin(), coins + e->worth);
+    EXPECT_FALSE(e->Agent()->enabled());
+    EXPECT_FALSE(e->gameObject()->GetComponent<platform::Collider>()->enabled());
+    EXPECT_EQ(Shown(e), e->mat_Death);
+    EXPECT_FLOAT_EQ(Threshold(e), 0);
+    e->Hit(5);  // a broken enemy takes nothing more
+    EXPECT_EQ(character->CoinManager().AllCoin(), coins + e->worth);
+
+    Seconds(0.5);
+    platform::Color mid = e->mat_Death->GetColor("_MainColor");
+    EXPECT_NEAR(mid.r, (start.r + end.r) / 2, 0.05f);
+    EXPECT_NEAR(mid.g, (start.g + end.g) / 2, 0.05f);
+    EXPECT_FLOAT_EQ(Threshold(e), 0) << "the dissolve waits for the fade";
+
+    Seconds(1.5);  // 1 s into the 2 s dissolve
+    EXPECT_NEAR(Threshold(e), 0.5f, 0.05f);
+    EXPECT_EQ(manager->pool->ActiveCount(), 1);
+
+    Seconds(1.05);
+    EXPECT_EQ(manager->pool->ActiveCount(), 0);
+    ASSERT_EQ(manager->pool->SleepCount(), 1);
+    EXPECT_EQ(manager->pool->SleepList()[0], e);
+    EXPECT_FLOAT_EQ(Threshold(e), 1);
+    EXPECT_TRUE(e->gameObject()->activeInHierarchy()) << "a recycled enemy stays active, fully dissolved";
+
+    // The pool hands it out again whole.
+    Enemy* again = SpawnEnemy(Vector3(2, 0, 8));
+    EXPECT_EQ(again, e);
+    EXPECT_FLOAT_EQ(e->Health(), e->MaxHealth());
+    EXPECT_TRUE(e->Agent()->enabled());
+    EXPECT_TRUE(e->gameObject()->GetComponent<platform::Collider>()->enabled());
+}
+
+TEST_F(EnemyTest, AnEnemyKilledWhileDissolvingInKeepsItsDeathFade) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    Seconds(0.3);
+    e->Hit(e->Health());
+    Seconds(0.8);  // past the end of the dissolve-in
+    EXPECT_EQ(Shown(e), e->mat_Death);
+    EXPECT_FLOAT_EQ(Threshold(e), 0);
+}
+
+TEST_F(EnemyTest, ValuesAreReadAndWrittenTogetherAndANegativeHealthGivesZero) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    EnemyValue v = e->GetValue();
+    EXPECT_FLOAT_EQ(v.health, 10);
+    EXPECT_FLOAT_EQ(v.speed, 2.5f);
+    EXPECT_FLOAT_EQ(v.attack, 5);
+    EXPECT_FLOAT_EQ(v.mass, 1);
+
+    e->Hit(4);
+    e->SetValue(30, 4, 7, 2);
+    v = e->GetValue();
+    EXPECT_FLOAT_EQ(e->Health(), 30) << "new values come with full health";
+    EXPECT_FLOAT_EQ(v.speed, 4);
+    EXPECT_FLOAT_EQ(v.attack, 7);
+    EXPECT_FLOAT_EQ(v.mass, 2);
+
+    e->SetValue(-5, 1, 1, 1);
+    EXPECT_FLOAT_EQ(e->MaxHealth(), 0);
+    EXPECT_FLOAT_EQ(e->Health(), 0);
+}
+
+TEST_F(EnemyTest, PathFailFollowsTheAgentsPathToTheTarget) {
+    Enemy* e = SpawnEnemy(Vector3(0, 0, 10));
+    Enemy* stranded = SpawnEnemy(Vector3(0, 0, 25));  // on the island, cut off from the arena
+    Frames(1);                                        // the target is taken on the first frame
+    EXPECT_FALSE(e->PathFail()) << "an open floor reaches the character";
+    EXPECT_TRUE(stranded->Agent()->isOnNavMesh());
+    EXPECT_TRUE(stranded->PathFail());
+    // A disabled agent keeps its last answer.
+    e->Agent()->SetEnabled(false);
+    EXPECT_FALSE(e->PathFail());
+}
+
+TEST_F(EnemyTest, AHandPlacedEnemyJoinsThePoolAndStandsFrozenUntilPlayBegins) {
+    platform::GameObject* go = Spawn("prefabs/Enemy.prefab.json", Vector3(-4, 0, 6));
+    ASSERT_NE(go, nullptr);
+    auto* e = go->GetComponent<Enemy>();
+    Frames(1);
+    ASSERT_EQ(manager->pool->ActiveCount(), 1);
+    EXPECT_EQ(manager->pool->ActiveList()[0], e);
+    auto* animator = go->GetComponentInChildren<platform::Animator>();
+    EXPECT_FLOAT_EQ(animator->speed(), 0);
+    EXPECT_EQ(Shown(e), e->mat_Death) << "it dissolves in like a spawned one";
+    StartPlaying();
+    EXPECT_FLOAT_EQ(animator->speed(), 1);
+}
+
+class EnemyWithoutPoolTest : public LevelTest {};
+
+TEST_F(EnemyWithoutPoolTest, AHandPlacedEnemyWithoutAnEnemyPoolIsNotSpawned) {
+    platform::GameObject* go = Spawn("prefabs/Enemy.prefab.json", Vector3(0, 0, 0));
+    ASSERT_NE(go, nullptr);
+    Frames(2);
+    EXPECT_EQ(Utility::PoolManager::TryGetPool<Enemy*>("Enemy"), nullptr);
+    auto* animator = go->GetComponentInChildren<platform::Animator>();
+    EXPECT_FLOAT_EQ(animator->speed(), 1);
+    EXPECT_EQ(go->GetComponent<Enemy>()->renderer()->sharedMaterial(),
+              go->GetComponent<Enemy>()->DefaultMaterial());
+}
+
+}  // namespace
+}  // namespace brelka::test
