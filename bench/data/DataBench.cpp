@@ -1,15 +1,20 @@
-// Table decoding and save-file cost. The save round trip derives the key twice (once to
-// write, once to read); the two PBKDF2 derivations alone are measured in the same run, and the
-// ratio and the overhead above them are printed at the end, from the fastest of five
-// repetitions (not with --benchmark_report_aggregates_only, which hides the repetitions).
+// Table decoding and save-file cost. A 10,000-row level table is decoded by our codec and, from
+// the same bytes, by the parser that protoc generates from the same schema; the ratio of the
+// two (target at most 1) and the heap allocations per row of each are printed at the end.
+// The save round trip derives the key twice (once to write, once to read); the two PBKDF2
+// derivations alone are measured in the same run, and the ratio and the overhead above them
+// are printed at the end. Ratios come from the fastest of five repetitions (not with
+// --benchmark_report_aggregates_only, which hides the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <string>
 
 #include "data/BrelkaDataSerializer.h"
@@ -17,10 +22,30 @@
 #include "platform/crypto/RandomBytes.h"
 #include "save/AtomicFile.h"
 #include "save/SaveFileFormat.h"
+#include "tables.pb.h"
+
+// Every heap allocation of the process is counted, to report allocations per decoded row.
+std::size_t g_allocations = 0;
+
+// Out of line, so the compiler does not pair an inlined malloc with a delete-expression.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 constexpr const char* kPassphrase = "bench.pass";
+constexpr int kTableRows = 10000;
 
 std::string LevelTableBytes(int rows) {
     LEVEL table;
@@ -45,17 +70,52 @@ std::string RecordJson() {
            levels + R"(],"currentLevelID":3010110}})";
 }
 
+/// Heap allocations of one call of decode, per row.
+template <class F>
+double AllocationsPerRow(F&& decode, int rows) {
+    const std::size_t before = g_allocations;
+    decode();
+    return static_cast<double>(g_allocations - before) / rows;
+}
+
+std::map<std::string, double> g_allocationsPerRow;
+
 void DecodeLevelTable(benchmark::State& state) {
-    const std::string bytes = LevelTableBytes(static_cast<int>(state.range(0)));
+    const int rows = static_cast<int>(state.range(0));
+    const std::string bytes = LevelTableBytes(rows);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
-    for (auto _ : state) {
+    auto decode = [&] {
         auto table = BrelkaDataSerializer().Deserialize<LEVEL>(span);
         benchmark::DoNotOptimize(table);
+    };
+    for (auto _ : state) {
+        decode();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    g_allocationsPerRow["DecodeLevelTable"] = state.counters["allocs_per_row"] =
+        AllocationsPerRow(decode, rows);
 }
-BENCHMARK(DecodeLevelTable)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(DecodeLevelTable)->Arg(kTableRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void DecodeLevelTableGenerated(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string bytes = LevelTableBytes(rows);
+    auto decode = [&] {
+        fixture::LEVEL table;
+        if (!table.ParseFromString(bytes) || table.para_size() != rows) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(table);
+    };
+    for (auto _ : state) {
+        decode();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    g_allocationsPerRow["DecodeLevelTableGenerated"] = state.counters["allocs_per_row"] =
+        AllocationsPerRow(decode, rows);
+}
+BENCHMARK(DecodeLevelTableGenerated)->Arg(kTableRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void TwoKeyDerivations(benchmark::State& state) {
     const auto salt = platform::crypto::RandomBytes(32);
@@ -118,6 +178,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto& t = reporter.times;
+    auto ours = t.find("DecodeLevelTable");
+    auto generated = t.find("DecodeLevelTableGenerated");
+    if (ours != t.end() && generated != t.end() && generated->second > 0) {
+        std::cout << "\nDecoding a " << kTableRows << "-row level table, fastest repetitions:\n"
+                  << "  ours " << ours->second / 1e6 << " ms, protoc's generated parser "
+                  << generated->second / 1e6 << " ms: ratio " << ours->second / generated->second
+                  << " (target <= 1.0)\n"
+                  << "  heap allocations per row: ours " << g_allocationsPerRow["DecodeLevelTable"]
+                  << ", generated " << g_allocationsPerRow["DecodeLevelTableGenerated"] << "\n";
+    }
     auto baseline = t.find("TwoKeyDerivations");
     if (baseline == t.end() || baseline->second <= 0) {
         return 0;

@@ -4,6 +4,7 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <functional>
@@ -240,9 +241,100 @@ void WriteEntry(const DataMapEntry<Row>& entry, Writer& out) {
     }
 }
 
+/// The number of entries (field 1, length-delimited) in what is left of the current message, by
+/// a quick walk over the field headers that stops at the first thing it does not understand
+/// (the real read then reports it). Lets the table reserve its rows once.
+std::size_t CountEntries(Reader& in) {
+    const void* data = nullptr;
+    int size = 0;
+    if (!in.GetDirectBufferPointer(&data, &size)) {
+        return 0;
+    }
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    const std::uint8_t* const end = p + size;
+    auto varint = [&](std::uint64_t& value) {
+        value = 0;
+        for (int shift = 0; shift < 64 && p < end; shift += 7) {
+            const std::uint8_t byte = *p++;
+            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t count = 0;
+    std::uint64_t tag = 0;
+    std::uint64_t value = 0;
+    while (p < end && varint(tag)) {
+        switch (tag & 7) {
+            case 0:
+                if (!varint(value)) {
+                    return count;
+                }
+                break;
+            case 1:
+                p += std::min<std::ptrdiff_t>(8, end - p);
+                break;
+            case 2:
+                if (!varint(value) || value > static_cast<std::uint64_t>(end - p)) {
+                    return count;
+                }
+                p += value;
+                count += (tag >> 3) == 1;
+                break;
+            case 5:
+                p += std::min<std::ptrdiff_t>(4, end - p);
+                break;
+            default:
+                return count;
+        }
+    }
+    return count;
+}
+
+/// Reads a map entry's fields: field 1 the key, field 2 the row (read in place, afresh each time
+/// it occurs), others skipped.
+template <class Row>
+void ReadEntryFields(int& key, std::optional<Row>& value, Reader& in, const char* name) {
+    ForEachField(in, name, [&](std::uint32_t tag) {
+        switch (FieldNumber(tag)) {
+            case 1: {
+                const Field field{name, "key", 1};
+                Expect(in, tag, kVarint, field);
+                key = ReadInt32(in, field);
+                break;
+            }
+            case 2: {
+                const Field field{name, "value", 2};
+                Expect(in, tag, kDelimited, field);
+                Row& row = value.emplace();
+                ReadBlock(in, field, [&] { BrelkaDataSerializer::Read(row, in); });
+                break;
+            }
+            default:
+                Skip(in, name, tag);
+        }
+    });
+}
+
+template <class Table>
+const char* EntryName() {
+    if constexpr (std::is_same_v<Table, GAME_CONSTANT>) {
+        return "GAME_CONSTANT.Para entry";
+    } else if constexpr (std::is_same_v<Table, ITEMS>) {
+        return "ITEMS.Para entry";
+    } else if constexpr (std::is_same_v<Table, ITEMS_TYPE>) {
+        return "ITEMS_TYPE.Para entry";
+    } else {
+        return "LEVEL.Para entry";
+    }
+}
+
 template <class Table>
 void ReadTable(Table& table, Reader& in) {
     const char* name = Table::kTypeName;
+    table.Para.Reserve(table.Para.size() + CountEntries(in));
     ForEachField(in, name, [&](std::uint32_t tag) {
         if (FieldNumber(tag) != 1) {
             Skip(in, name, tag);
@@ -250,36 +342,24 @@ void ReadTable(Table& table, Reader& in) {
         }
         const Field field{name, "Para", 1};
         Expect(in, tag, kDelimited, field);
-        DataMapEntry<typename Table::Row> entry;
-        ReadBlock(in, field, [&] { BrelkaDataSerializer::Read(entry, in); });
-        if (!table.Para.Add(entry.key, std::move(entry.value))) {
-            Fail(in, field, "duplicate key " + std::to_string(entry.key));
+        // Read straight into the table's new last entry: rows are large to move.
+        auto& entry = table.Para.Append();
+        try {
+            ReadBlock(in, field, [&] { ReadEntryFields(entry.first, entry.second, in, EntryName<Table>()); });
+        } catch (...) {
+            table.Para.DiscardAppended();
+            throw;
+        }
+        const int key = entry.first;
+        if (!table.Para.CommitAppended()) {
+            Fail(in, field, "duplicate key " + std::to_string(key));
         }
     });
 }
 
 template <class Row>
 void ReadEntry(DataMapEntry<Row>& entry, Reader& in, const char* name) {
-    ForEachField(in, name, [&](std::uint32_t tag) {
-        switch (FieldNumber(tag)) {
-            case 1: {
-                const Field field{name, "key", 1};
-                Expect(in, tag, kVarint, field);
-                entry.key = ReadInt32(in, field);
-                break;
-            }
-            case 2: {
-                const Field field{name, "value", 2};
-                Expect(in, tag, kDelimited, field);
-                Row row;
-                ReadBlock(in, field, [&] { BrelkaDataSerializer::Read(row, in); });
-                entry.value = std::move(row);
-                break;
-            }
-            default:
-                Skip(in, name, tag);
-        }
-    });
+    ReadEntryFields(entry.key, entry.value, in, name);
 }
 
 void WriteColumn(Writer& out, int field, int value) {

@@ -14,6 +14,7 @@
 #include "gameplay/guns/Gun.h"
 #include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
 #include "gameplay/zones/HomePlace.h"
 #include "gameplay/zones/Obstacle.h"
@@ -46,6 +47,7 @@ void VisitBullet(Bullet& b, FieldVisitor& v) {
 
 // One line per type; each type's field walk is its EditableFields, or one above.
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
+    registry.Register<Core>();
     registry.Register<CameraController>(VisitCameraController);
     registry.Register<Character>(&Character::EditableFields);
     registry.Register<RigidbodyMovement>(&RigidbodyMovement::EditableFields);

@@ -1,10 +1,14 @@
 #include "content/LevelFixture.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "data/DICT_LEVEL.h"
+#include "events/EEventType.h"
+#include "events/EventManager.h"
+#include "events/GameEvent.h"
 #include "gameplay/GameplayComponents.h"
 #include "input/InputComponents.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +45,36 @@ std::vector<std::string> LevelFixture::Errors() const {
 bool LevelFixture::OnMesh(Vector3 point, float maxDistance) {
     Vector3 hit;
     return NavigationSystem::Of(world()).SamplePosition(point, maxDistance, hit);
+}
+
+void LevelFixture::StartPlay() {
+    EventManager::Instance()->TriggerEvent(GameEvent(EEventType::Game_Playing));
+}
+
+NavMeshPathStatus LevelFixture::PathStatus(Vector3 from, Vector3 to) {
+    NavMeshPath path;
+    NavigationSystem::Of(world()).CalculatePath(from, to, path);
+    return path.status();
+}
+
+std::vector<Vector3> SpawnSamples(const SpawnArea& area, float height) {
+    std::vector<Vector3> out;
+    auto at = [&](float radius, float degrees) {
+        float a = glm::radians(degrees);
+        out.push_back(
+            Vector3(area.position.x + radius * std::sin(a), height, area.position.z + radius * std::cos(a)));
+    };
+    if (area.inside) {
+        at(0, 0);
+        for (float r : {area.range * 0.5f, area.range})
+            for (int d = 0; d < 360; d += 30)
+                at(r, static_cast<float>(d));
+    } else {
+        for (float r : {area.range - area.tolerance, area.range, area.range + area.tolerance})
+            for (int d = 0; d < 360; d += 15)
+                at(r, static_cast<float>(d));
+    }
+    return out;
 }
 
 std::vector<std::string> LevelFixture::ShippedLevelScenes() {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/waves/SpawnArea.h"
 #include "platform/core/Math.h"
+#include "platform/navigation/NavMeshPathStatus.h"
 #include "platform/scene/LoadError.h"
 #include "support/WorldTest.h"
 
@@ -23,12 +25,20 @@ protected:
     std::vector<std::string> Errors() const;
     /// Whether a point of the navigation mesh lies within maxDistance metres of point.
     bool OnMesh(platform::Vector3 point, float maxDistance = 0.6f);
+    /// Announces that play begins, as the prepare panel's first press does.
+    void StartPlay();
+    /// Status of the path between two points of the mesh.
+    platform::NavMeshPathStatus PathStatus(platform::Vector3 from, platform::Vector3 to);
     /// The scene of every row of the level table the game loads, in table order.
     static std::vector<std::string> ShippedLevelScenes();
 
 private:
     platform::LoadError error_;
 };
+
+/// Points where an area may put an enemy, at the spawner's height: the centre and rings inside
+/// a disc area, the ring and both edges of its band for a ring area.
+std::vector<platform::Vector3> SpawnSamples(const SpawnArea& area, float height);
 
 /// The scene names of the level table's source file, read without a world (for listing
 /// parameterised tests before any world exists).

@@ -56,6 +56,10 @@ TEST(TableJson, BuildOfADumpGivesBackTheSameBytes) {
         const std::string text = TableJson::FromBytesAsText(type, original);
         EXPECT_EQ(ToBytes(TableJson::ToBytes(type, Json::parse(text))), original);
     }
+    // An entry with a key and no row dumps as "row": null and builds back to the key alone.
+    const Bytes keyOnly = B({0x0a, 0x02, 0x08, 0x09, 0x0a, 0x02, 0x08, 0x07});
+    EXPECT_EQ(ToBytes(TableJson::ToBytes(TableType::LEVEL, TableJson::FromBytes(TableType::LEVEL, keyOnly))),
+              keyOnly);
     // Floats show as their shortest form and still come back to the same bits.
     const char* floats =
         R"([{"key":1,"row":{"ID":1,"FLOAT_VALUE":0.1,"FLOAT_ARRAY":[3.4028235e38,-1e-45]}}])";

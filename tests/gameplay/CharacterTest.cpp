@@ -4,9 +4,13 @@
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/character/CoinManager.h"
 #include "gameplay/character/HealthBar.h"
+#include "gameplay/guns/Gun.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/AssetLoaders.h"
+#include "platform/scene/Instantiate.h"
 #include "save/GameSaver.h"
 
 namespace brelka::test {
@@ -85,6 +89,29 @@ TEST_F(CharacterTest, NormalizedSpeedIsTheShareOfTopSpeed) {
     EXPECT_NEAR(move->NormalizeSpeed(), move->Speed() / 8, 1e-6f);
     EXPECT_GT(move->NormalizeSpeed(), 0.3f);
     EXPECT_LT(move->NormalizeSpeed(), 1);
+}
+
+TEST_F(CharacterTest, WalkingIntoAnObstacleWithNoEnemyInRangePushesItWithTheGunPutAway) {
+    std::string error;
+    auto prefab = platform::AssetLoaders::Of(world()).Load<platform::Prefab>(
+        world(), "prefabs/Obstacle.prefab.json", error);
+    ASSERT_TRUE(prefab) << error;
+    platform::GameObject* obstacle =
+        platform::Instantiate(world(), *prefab, Vector3(0, 0, 2), platform::IdentityRotation());
+    ASSERT_TRUE(obstacle);
+    platform::Animator* animator = character->anim->animator.Get();
+    Gun* gun = character->GunSystem()->GetGun();
+    const float startZ = obstacle->transform()->position().z;
+    Press({0, 30});
+    Frames(60);
+    EXPECT_TRUE(animator->GetBool("Push"));
+    EXPECT_FALSE(gun->gameObject()->activeSelf()) << "the gun is hidden while pushing";
+    EXPECT_GT(obstacle->transform()->position().z, startZ + 0.2f) << "the body pushes the obstacle";
+
+    Enemy(character->transform()->position() + Vector3(-5, 0, 0), 1000);
+    Frames(3);
+    EXPECT_FALSE(animator->GetBool("Push")) << "a target in range ends the push";
+    EXPECT_TRUE(gun->gameObject()->activeSelf());
 }
 
 TEST_F(CharacterTest, TheBreakingHitTakesTheCharacterOutOfTheEnemiesSightAndStopsItsPlay) {

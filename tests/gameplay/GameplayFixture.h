@@ -49,13 +49,13 @@ protected:
     /// Holds the primary pointer at the stick centre, then at centre + offset (two frames).
     void Press(platform::Vector2 offset);
     void Release();
-    /// Shots fired so far (pool hand-outs).
+    /// Shots fired so far (pool hand-outs), counted from SpawnCharacter or CountShots on.
     int Shots() const { return shots_; }
+    void CountShots();
 
     InputTouch* touch = nullptr;
 
 private:
-    void CountShots();
     int shots_ = 0;
 };
 

@@ -1,11 +1,20 @@
 #include "gameplay/character/Character.h"
 
 #include "foundation/VectorExt.h"
+#include "gameplay/zones/Obstacle.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 using platform::Vector2;
 using platform::Vector3;
+
+namespace {
+
+bool IsObstacle(const platform::Collider& c) {
+    return c.GetComponentInParent<Obstacle>() != nullptr;
+}
+
+}  // namespace
 
 void Character::EditableFields(Character& c, platform::FieldVisitor& v) {
     Entity::EditableFields(c, v);
@@ -67,6 +76,26 @@ void Character::Think() {
         move->Rotate();
     if (animator)
         animator->Motion(Vector2(0, move ? move->NormalizeSpeed() : 0));
+}
+
+void Character::OnTriggerStay(platform::Collider* other) {
+    if (!other || !IsObstacle(*other))
+        return;
+    InputTouch* s = Stick();
+    const bool push = !hasTarget && s && s->Clicking();
+    if (CharacterAnimator* a = anim.Get())
+        a->Push(push);
+    if (::GunSystem* g = gunSystem.Get())
+        g->SetGunState(!push);
+}
+
+void Character::OnTriggerExit(platform::Collider* other) {
+    if (!other || !IsObstacle(*other))
+        return;
+    if (CharacterAnimator* a = anim.Get())
+        a->Push(false);
+    if (::GunSystem* g = gunSystem.Get())
+        g->SetGunState(true);
 }
 
 void Character::OnBreak() {

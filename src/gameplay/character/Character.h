@@ -32,6 +32,10 @@ public:
 
     static void EditableFields(Character& c, platform::FieldVisitor& v);
 
+    /// An obstacle in the trigger volume: pushed (gun hidden) while walking with no target.
+    void OnTriggerStay(platform::Collider* other) override;
+    void OnTriggerExit(platform::Collider* other) override;
+
 protected:
     void OnInit() override;
     void OnBreak() override;

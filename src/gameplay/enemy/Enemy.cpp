@@ -108,15 +108,19 @@ bool Enemy::OnGamePlaying(const IEvent&) {
     return true;
 }
 
-void Enemy::OnSpawn(platform::Vector3 position) {
+bool Enemy::OnSpawn(platform::Vector3 position) {
     ResetHealth();
+    bool placed = true;
     if (NavMeshAgent* agent = agent_.Get()) {
         agent->SetEnabled(true);
-        agent->Warp(position);
+        placed = agent->Warp(position);
     } else {
         transform()->SetPosition(position);
     }
     BK::Extension::SetActive(this, true);
+    // An inactive enemy's agent only takes the position; now active, it can tell the truth.
+    if (NavMeshAgent* agent = agent_.Get(); !placed && agent)
+        placed = agent->Warp(position);
     if (EnemyAnimator* anim = anim_.Get())
         anim->Motion();
     if (platform::Collider* c = collider_.Get())
@@ -124,13 +128,14 @@ void Enemy::OnSpawn(platform::Vector3 position) {
 
     platform::Renderer* r = renderer_.Get();
     if (!r || !mat_Death)
-        return;
+        return placed;
     r->SetMaterial(mat_Death);
     mat_Death->SetColor(kMainColor, color_Defalut);
     mat_Death->SetFloat(kThreshold, 1);
     dissolveIn_ =
         StartTimer(*this, kDissolveInSeconds, Timer::CompleteCallback::Bind(this, &Enemy::DissolveInDone),
                    Timer::UpdateCallback::Bind(this, &Enemy::DissolveIn));
+    return placed;
 }
 
 void Enemy::DissolveIn(float elapsed) {

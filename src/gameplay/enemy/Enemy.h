@@ -56,7 +56,9 @@ public:
     const platform::MaterialPtr& DefaultMaterial() const { return mat_Defalut; }
 
     /// Places and revives the enemy at a world position, dissolving it in over one second.
-    void OnSpawn(platform::Vector3 position);
+    /// False when no navigation mesh lies near the position (the enemy is revived where its
+    /// agent last stood).
+    bool OnSpawn(platform::Vector3 position);
     /// One decision step: walk toward the target, or stop and attack it when in reach.
     void Think();
     /// Whether the enemy cannot reach its target: recomputes the path first while the agent is

@@ -10,6 +10,7 @@
 #include "foundation/PoolManager.h"
 #include "gameplay/enemy/Enemy.h"
 #include "gameplay/zones/HomePlace.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -39,6 +40,9 @@ void EnemyManager::Start() {
         BK::Debugger::LogError("[Brelka] EnemyManager '" + name() +
                                "': its source is missing or is no Enemy, so no wave can spawn");
     }
+    if (!settings.empty() && areas.empty())
+        BK::Debugger::LogError("[Brelka] EnemyManager '" + name() +
+                               "' has waves but no spawn area: nothing will spawn");
 }
 
 void EnemyManager::OnDestroy() {
@@ -105,7 +109,12 @@ void EnemyManager::SpawnOne() {
         }
         return;
     }
-    enemy->OnSpawn(point);
+    if (!enemy->OnSpawn(point) && !reportedOffMesh_) {
+        reportedOffMesh_ = true;
+        BK::Debugger::LogError(platform::Format(
+            "[Brelka] EnemyManager '{0}': spawn point ({1}, {2}, {3}) is off the navigation mesh", name(),
+            point.x, point.y, point.z));
+    }
     SetEnemyValueWithWeight(*enemy, HomePlace::InHome() ? currentWeight_ : feverWeight);
 }
 

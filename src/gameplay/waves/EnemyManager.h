@@ -81,4 +81,5 @@ private:
     bool spawning_ = false;
     bool start_ = false;
     bool reportedNoSource_ = false;
+    bool reportedOffMesh_ = false;
 };

@@ -206,3 +206,58 @@ TEST_F(EnemyManagerTest, DestroyingTheManagerEmptiesThePoolThatOutlivesIt) {
 
 }  // namespace
 }  // namespace brelka::test
+
+namespace brelka::test {
+namespace {
+
+// A wave list that cannot spawn gives one clear error naming the manager, and play goes on.
+class BadWavesTest : public LevelTest {
+protected:
+    EnemyManager* LoadArena() {
+        EXPECT_NE(Load("EnemyArena"), nullptr);
+        return world().FindObjectOfType<EnemyManager>();
+    }
+    int Errors(const std::string& text) {
+        int n = 0;
+        for (const auto& e : console().entries())
+            if (e.type == platform::LogType::Error && e.message.find(text) != std::string::npos)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(BadWavesTest, NoSpawnAreaIsReportedOnce) {
+    EnemyManager* m = LoadArena();
+    m->areas.clear();
+    m->settings = {SpawnSetting{0, 0, 2, {}}};
+    Frames(1);
+    StartPlaying();
+    Frames(2);
+    EXPECT_EQ(Errors("EnemyManager 'Level' has waves but no spawn area"), 1);
+}
+
+TEST_F(BadWavesTest, AMissingSourceIsReportedAndNothingSpawns) {
+    EnemyManager* m = LoadArena();
+    m->source = {};
+    m->settings = {SpawnSetting{0, 0, 2, {}}};
+    Frames(1);
+    StartPlaying();
+    Frames(2);
+    EXPECT_EQ(Errors("EnemyManager 'Level': its source is missing"), 1);
+    EXPECT_EQ(m->pool->AllCount(), 0) << "no empty entries are left in the pool";
+    EXPECT_TRUE(m->IsEnd()) << "the wave still ends, so the level can be decided";
+}
+
+TEST_F(BadWavesTest, ASpawnPointOffTheMeshIsReportedOnce) {
+    EnemyManager* m = LoadArena();
+    m->areas = {SpawnArea{platform::Vector3(200, 0, 200), 1, 0, true}};
+    m->settings = {SpawnSetting{0, 0, 3, {}}};
+    Frames(1);
+    StartPlaying();
+    Frames(2);
+    EXPECT_EQ(Errors("is off the navigation mesh"), 1);
+    EXPECT_EQ(m->pool->ActiveCount(), 3);
+}
+
+}  // namespace
+}  // namespace brelka::test

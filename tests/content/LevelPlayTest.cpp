@@ -1,0 +1,132 @@
+// The shipped levels played headless: enemies of the first wave spawn, chase the character and
+// die to its gun, and the level without a gun is won once its obstacles sit in their places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "content/LevelFixture.h"
+#include "foundation/Pool.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/character/CoinManager.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "gameplay/zones/HomePlace.h"
+#include "gameplay/zones/Obstacle.h"
+#include "gameplay/zones/ObstaclePlace.h"
+#include "gameplay/zones/PathProbe.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace brelka::test {
+namespace {
+
+using namespace platform;
+
+class LevelPlayTest : public LevelFixture, public ::testing::WithParamInterface<std::string> {};
+
+// A level where the character's gun meets the first wave: enemies appear, walk at the
+// character and fall to its shots; their coins reach the character.
+TEST_P(LevelPlayTest, TheFirstWaveSpawnsChasesAndDies) {
+    ASSERT_TRUE(LoadLevel(GetParam()));
+    Frames(2);
+    Core* core = Core::Instance();
+    ASSERT_NE(core, nullptr);
+    Character* hero = core->Character();
+    ASSERT_NE(hero, nullptr);
+    if (!core->CanShot())
+        GTEST_SKIP() << "a level without a gun is won by its obstacles";
+    hero->SetMaxHealth(1e6f);  // the test watches the enemies, not the character's end
+    hero->ResetHealth();
+    StartPlay();
+
+    EnemyManager* waves = core->EnemyManager();
+    const Vector3 at = hero->transform()->position();
+    auto distance = [&](Enemy* e) {
+        Vector3 d = e->transform()->position() - at;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    // How far each enemy stood from the character when first seen, and the least since.
+    std::unordered_map<Enemy*, std::pair<float, float>> seen;
+    int mostActive = 0;
+    for (int frame = 0; frame < 60 * 40 && waves->CurrentIndex() < 1; ++frame) {
+        Frames(1);
+        mostActive = std::max(mostActive, waves->pool->ActiveCount());
+        for (Enemy* e : waves->pool->ActiveList())
+            if (!e->IsBreak()) {
+                auto [it, fresh] = seen.try_emplace(e, distance(e), distance(e));
+                it->second.second = std::min(it->second.second, distance(e));
+            }
+    }
+    ASSERT_GE(waves->CurrentIndex(), 1) << "the first wave never finished spawning";
+    Seconds(6);  // the last enemies of the wave walk in and die
+    EXPECT_GE(mostActive, 1);
+    float walked = 0;
+    for (const auto& [e, d] : seen)
+        walked = std::max(walked, d.first - d.second);
+    EXPECT_GT(walked, 3.0f) << "no enemy walked toward the character";
+    EXPECT_GT(hero->CoinManager().SenceCoin(), 0) << "no enemy died to the gun";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::ValuesIn(ShippedLevelScenesForListing()),
+                         [](const auto& info) { return info.param; });
+
+class GunlessLevelTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadLevel("Level3"));
+        Frames(2);
+        core_ = Core::Instance();
+        probe_ = world().FindObjectOfType<PathProbe>();
+        ASSERT_NE(probe_, nullptr);
+    }
+    /// The obstacle nearest each place, moved just inside the place's snapping rectangle.
+    void SlideObstaclesIntoPlaces() {
+        auto obstacles = world().FindObjectsOfType<Obstacle>();
+        for (ObstaclePlace* place : world().FindObjectsOfType<ObstaclePlace>()) {
+            Vector3 p = place->transform()->position();
+            Obstacle* nearest = nullptr;
+            for (Obstacle* o : obstacles)
+                if (!nearest || glm::length(o->transform()->position() - p) <
+                                    glm::length(nearest->transform()->position() - p))
+                    nearest = o;
+            ASSERT_NE(nearest, nullptr);
+            nearest->transform()->SetPosition(p + Vector3(0.2f, 0, 0.2f));
+        }
+    }
+    Core* core_ = nullptr;
+    PathProbe* probe_ = nullptr;
+};
+
+TEST_F(GunlessLevelTest, TheCharacterCarriesNoGunAndThePlacesKeepTheirCarves) {
+    ASSERT_NE(core_, nullptr);
+    EXPECT_FALSE(core_->CanShot());
+    for (ObstaclePlace* place : world().FindObjectsOfType<ObstaclePlace>())
+        EXPECT_NE(place->gameObject()->GetComponent<NavMeshObstacle>(), nullptr)
+            << place->gameObject()->name();
+}
+
+TEST_F(GunlessLevelTest, IsWonOnceEveryObstacleSitsInItsPlaceAndAnEnemyIsOut) {
+    ASSERT_NE(core_, nullptr);
+    StartPlay();
+    SlideObstaclesIntoPlaces();
+    Seconds(1.5);  // the places snap their obstacles in over a second
+    probe_->Refresh();
+    ASSERT_TRUE(probe_->AllSealed());
+    EnemyManager* waves = core_->EnemyManager();
+    EXPECT_FALSE(core_->IsOver()) << "won with no enemy in the arena";
+    for (int frame = 0; frame < 60 * 20 && !core_->IsOver(); ++frame)
+        Frames(1);
+    ASSERT_TRUE(core_->IsOver());
+    EXPECT_GE(waves->pool->ActiveCount(), 1);
+    EXPECT_GT(core_->Character()->Health(), 0) << "sealed, yet the character was beaten";
+}
+
+}  // namespace
+}  // namespace brelka::test
