@@ -16,7 +16,8 @@ inline constexpr std::string_view kLayerSettingsPath = "settings/Layers.json";
 
 /// Applies a layer document's text to the world's layer names and collision matrix. On a
 /// fault nothing is applied and error (when given) names the file and the entry; false.
-bool ApplyLayerSettings(World& world, std::string_view text, std::string_view file, LoadError* error = nullptr);
+bool ApplyLayerSettings(World& world, std::string_view text, std::string_view file,
+                        LoadError* error = nullptr);
 /// Reads the document at a resource path and applies it; false (error set) when it is missing
 /// or faulty.
 bool LoadLayerSettings(World& world, std::string_view path, LoadError* error = nullptr);
