@@ -9,6 +9,7 @@
 #include "events/GameEvent.h"
 #include "gameplay/GameplayComponents.h"
 #include "input/InputComponents.h"
+#include "input/InputTouch.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadError.h"
@@ -36,6 +37,9 @@ LevelWorld::LevelWorld(const std::string& scene) {
         std::fprintf(stderr, "%s\n", error.ToString().c_str());
         std::exit(1);
     }
+    // The stick exists before the first press, as the game's user interface makes it, so that
+    // the press's first frame is read.
+    InputTouch::Instance();
     world_->StepFrames(2);
 }
 
