@@ -52,7 +52,7 @@ platform::Routine SceneChangeController::ChangeRoutine(std::vector<std::string> 
     Debugger::Log("[lom]加载loading场景");
     std::shared_ptr<AsyncOperation> loadingOp = scenes.LoadSceneAsync(m_loadingSceneName);
     loadingOp->SetAllowSceneActivation(false);
-    co_await platform::WaitUntil([this, loadingOp] {
+    co_await platform::WaitUntil([this, &loadingOp] {
         Debugger::Log("LoadingScene:progress:{0},isDone:{1},allowSceneActivation:{2}", loadingOp->progress(),
                       loadingOp->isDone(), loadingOp->allowSceneActivation());
         NoteFailure(loadingOp);
@@ -169,7 +169,7 @@ platform::Routine SceneChangeController::ChangeRoutine(std::vector<std::string> 
         [&loading] { return loading && loading->m_loadingSceneState == ELoadingSceneState::OutFinish; });
     Debugger::Log("[lom]卸载loading场景");
     std::shared_ptr<AsyncOperation> unloadOp = scenes.UnloadSceneAsync(m_loadingSceneName);
-    co_await platform::WaitUntil([unloadOp] {
+    co_await platform::WaitUntil([&unloadOp] {
         Debugger::Log("LoadingScene:progress:{0},isDone:{1}", unloadOp->progress(), unloadOp->isDone());
         return unloadOp->isDone();
     });

@@ -99,13 +99,18 @@ TEST_F(LevelTrackerTest, ALevelLostMidWaveLeavesThatWaveUncleared) {
     EXPECT_NEAR(level.damageTaken, 10, 1e-3);
 }
 
-TEST_F(LevelTrackerTest, AbandonedLevelIsUnfinished) {
+TEST_F(LevelTrackerTest, AbandonedLevelIsUnfinishedAndTheNextOpensOnlyWhenItPlays) {
     Step([](LevelSample& x) { x.state = EGameState::GamePlaying; });
     Step();
     tracker.Abandon(s);
     ASSERT_EQ(tracker.finished().size(), 1u);
     EXPECT_EQ(tracker.finished()[0].result, "unfinished");
     EXPECT_FALSE(tracker.playing());
+    Step([](LevelSample& x) { x.levelId = 3010102; });  // still in play while the next level loads
+    EXPECT_FALSE(tracker.playing());
+    Step([](LevelSample& x) { x.state = EGameState::GamePrepare; });
+    Step([](LevelSample& x) { x.state = EGameState::GamePlaying; });
+    EXPECT_TRUE(tracker.playing());
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
     recording.build = BuildId();
     recording.seed = worldOptions.seed;
     recording.levels = levels;
+    recording.levelTimeLimit = options_.levelTimeLimit;
+    if (replaying)
+        options_.levelTimeLimit = replay.levelTimeLimit;
     std::unique_ptr<RecordingInput> recorder;
     platform::InputBackend* backend = source ? source.get() : &world.scriptedInput();
     if (!options_.record.empty()) {

@@ -1,5 +1,6 @@
 #include "app/game/InstallGame.h"
 
+#include "app/game/AutoplayRoute.h"
 #include "flow/FlowComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "input/InputComponents.h"
@@ -17,4 +18,5 @@ void InstallGame(platform::World& world) {
     RegisterUiComponents(registry);
     RegisterFlowComponents(registry);
     RegisterServicesComponents(registry);
+    registry.Register<AutoplayRoute>(&AutoplayRoute::EditableFields);
 }

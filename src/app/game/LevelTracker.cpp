@@ -5,8 +5,11 @@
 #include "data/DICT_LEVEL.h"
 
 void LevelTracker::Observe(const LevelSample& s) {
+    const EGameState last = lastState_;
+    lastState_ = s.state;
     if (!current_) {
-        if (s.state == EGameState::GamePlaying)
+        // A level given up while playing stays in play until the next one is prepared.
+        if (s.state == EGameState::GamePlaying && last != EGameState::GamePlaying)
             Open(s);
         return;
     }

@@ -35,6 +35,7 @@ private:
     void CloseWave(const LevelSample& s, bool cleared);
 
     std::optional<LevelSummary> current_;
+    EGameState lastState_ = EGameState::None;
     std::vector<LevelSummary> finished_;
     std::optional<OpenWave> wave_;
     double start_ = 0;

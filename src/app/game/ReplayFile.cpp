@@ -103,8 +103,9 @@ bool ReplayFile::Save(const std::filesystem::path& path, std::string& error) con
     std::string body;
     for (const FrameRun& r : runs)
         body += FrameJson(r.frame, r.count).dump() + "\n";
-    json header = {{"format", kFormat}, {"version", kVersion},    {"build", build},        {"seed", seed},
-                   {"levels", levels},  {"frames", FrameCount()}, {"digest", Digest(body)}};
+    json header = {{"format", kFormat},      {"version", kVersion},   {"build", build},
+                   {"seed", seed},           {"levels", levels},      {"levelTime", levelTimeLimit},
+                   {"frames", FrameCount()}, {"digest", Digest(body)}};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << header.dump() << "\n" << body;
     out.flush();
@@ -146,6 +147,9 @@ bool ReplayFile::Load(const std::filesystem::path& path, const std::string& expe
         }
         out.seed = header.at("seed").get<std::uint32_t>();
         out.levels = header.at("levels").get<std::vector<int>>();
+        out.levelTimeLimit = header.at("levelTime").get<double>();
+        if (!(out.levelTimeLimit > 0))
+            throw std::runtime_error("a level time of " + std::to_string(out.levelTimeLimit));
         const std::size_t total = header.at("frames").get<std::size_t>();
         out.runs.clear();
         std::istringstream lines(body);

@@ -15,6 +15,8 @@ struct ReplayFile {
     std::string build;
     std::uint32_t seed = 0;
     std::vector<int> levels;
+    /// Game seconds a level could last before the run gave it up.
+    double levelTimeLimit = 600;
     /// Equal frames in a row, stored once.
     struct FrameRun {
         platform::InputFrame frame;
