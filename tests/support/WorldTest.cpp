@@ -53,9 +53,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-WorldTest::WorldTest() {
-    platform::WorldOptions options;
-    options.dataDir = temp_.path();
+WorldTest::WorldTest() : WorldTest(platform::WorldOptions{}) {}
+
+WorldTest::WorldTest(platform::WorldOptions options) {
+    if (options.dataDir.empty())
+        options.dataDir = temp_.path();
     options.consoleEcho = false;
     world_ = std::make_unique<platform::World>(options);
     world_->CreateScene("Test");

@@ -54,6 +54,9 @@ private:
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest();
+    /// A world with these options; the data folder defaults to the fixture's temporary one
+    /// and the console echo is always off.
+    explicit WorldTest(platform::WorldOptions options);
     ~WorldTest() override;
     /// Destroys the world; a fixture that overrides it calls it last.
     void TearDown() override;

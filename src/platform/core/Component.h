@@ -71,6 +71,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool startQueued_ = false;
     std::size_t worldIndex_ = 0;  // slot in the world's creation-order list
+    int routineCount_ = 0;        // routines it owns that have not ended
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

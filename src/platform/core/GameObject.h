@@ -145,6 +145,7 @@ private:
     HideFlags hideFlags_ = HideFlags::None;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool released_ = false;  // destroyed; its scene frees it at the next sweep
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

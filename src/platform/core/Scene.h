@@ -43,6 +43,7 @@ private:
     bool loaded_ = true;
     bool activated_ = false;
     bool persistent_ = false;
+    bool hasReleased_ = false;  // listed in the world's scenes to sweep
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

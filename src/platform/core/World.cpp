@@ -48,15 +48,19 @@ World::~World() {
     for (auto& e : routines_)
         DestroyRoutine(*e);
     routines_.clear();
+    routineById_.clear();
     // Objects go first (their OnDestroy may still use systems and class-wide state).
+    ++sweepDepth_;
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
         for (GameObject* root : (*it)->GetRootGameObjects())
             DestroyNow(root);
     for (GameObject* root : persistent_->GetRootGameObjects())
         DestroyNow(root);
     for (auto& h : pendingDestroy_)
-        if (GameObject* go = h.GetEvenIfDestroying(); go && !go->transform()->parent())
+        if (GameObject* go = h.GetEvenIfDestroying(); go && !go->released_ && !go->transform()->parent())
             DestroyNow(go);
+    --sweepDepth_;
+    SweepReleased();
     scenes_.clear();
     persistent_.reset();
     while (!systems_.empty())
@@ -144,12 +148,10 @@ void World::DeliverDisable(Component* c) {
 }
 
 void World::ObjectDeactivated(GameObject* go) {
-    for (auto& e : routines_)
-        if (!e->done && e->owner->gameObject() == go && !e->ownerAlive.expired()) {
-            e->stopped = true;
-            if (!e->running)
-                DestroyRoutine(*e);
-        }
+    // Most objects run no routine (pooled shots never do): only their owners look further.
+    for (auto& c : go->components_)
+        if (c->routineCount_ > 0)
+            StopAllRoutines(*c);
 }
 
 void World::MarkDestroy(GameObject* go) {
@@ -186,12 +188,8 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::DestroyComponentNow(Component* c) {
     DeliverDisable(c);
-    for (auto& e : routines_)
-        if (e->owner == c && !e->done) {
-            e->stopped = true;
-            if (!e->running)
-                DestroyRoutine(*e);
-        }
+    if (c->routineCount_ > 0)
+        StopAllRoutines(*c);
     if (c->awoken_) {
         try {
             c->OnDestroy();
@@ -218,22 +216,33 @@ void World::DestroyNow(GameObject* go) {
     if (Transform* p = go->transform_->parent_)
         std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
-    for (auto& h : alive) {
-        GameObject* o = h.GetEvenIfDestroying();
-        if (!o)
-            continue;
-        auto& list = o->scene_->objects_;
-        auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
-        if (it != list.end()) {
-            std::unique_ptr<GameObject> dying = std::move(*it);
-            list.erase(it);
-            // Children pointers inside the subtree are released together; clear them first.
-            dying->transform_->children_.clear();
+    // The memory goes in one pass over each scene's list (SweepReleased), so destroying many
+    // objects, or a whole scene, costs one walk instead of one per object.
+    for (auto& h : alive)
+        if (GameObject* o = h.GetEvenIfDestroying()) {
+            o->released_ = true;
+            o->transform_->children_.clear();  // released together with them
+            if (!o->scene_->hasReleased_) {
+                o->scene_->hasReleased_ = true;
+                scenesToSweep_.push_back(o->scene_);
+            }
         }
+    if (sweepDepth_ == 0)
+        SweepReleased();
+}
+
+void World::SweepReleased() {
+    // Release may run OnDestroy-free destructors only: every hook has already been called.
+    std::vector<Scene*> scenes = std::move(scenesToSweep_);
+    scenesToSweep_.clear();
+    for (Scene* s : scenes) {
+        s->hasReleased_ = false;
+        std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return o->released_; });
     }
 }
 
 void World::FlushDestroys() {
+    ++sweepDepth_;
     // Destroys requested by OnDestroy handlers are handled in the same pass.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto components = std::move(pendingComponentDestroy_);
@@ -250,9 +259,11 @@ void World::FlushDestroys() {
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (auto& h : objects)
-            if (GameObject* go = h.GetEvenIfDestroying())
+            if (GameObject* go = h.GetEvenIfDestroying(); go && !go->released_)
                 DestroyNow(go);
     }
+    --sweepDepth_;
+    SweepReleased();
 }
 
 void World::MoveToScene(GameObject* go, Scene& target) {
@@ -350,11 +361,15 @@ void World::ActivateScene(Scene& scene) {
 void World::UnloadSceneImmediate(Scene& scene) {
     if (&scene == persistent_.get())
         return;
+    ++sweepDepth_;
     for (GameObject* root : scene.GetRootGameObjects())
         DestroyNow(root);
     // Roots already marked for destruction are still owned by the scene.
-    while (!scene.objects_.empty())
-        DestroyNow(scene.objects_.front()->transform()->root()->gameObject());
+    for (std::size_t i = 0; i < scene.objects_.size(); ++i)
+        if (GameObject* o = scene.objects_[i].get(); !o->released_)
+            DestroyNow(o->transform()->root()->gameObject());
+    --sweepDepth_;
+    SweepReleased();
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
     std::unique_ptr<Scene> dying;
@@ -483,7 +498,11 @@ void World::Step(double realDelta) {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
-    std::erase_if(routines_, [](auto& e) { return e->done; });
+    std::erase_if(routines_, [this](auto& e) {
+        if (e->done)
+            routineById_.erase(e->id);
+        return e->done;
+    });
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->FrameEnd();
     if (systemsUnsorted_) {
@@ -499,12 +518,14 @@ void World::RunFixedSteps() {
     // A small tolerance keeps 0.02 steps from slipping a frame through float rounding.
     while (time_.fixedTime_ + dt <= time_.time_ + 1e-9) {
         time_.fixedTime_ += dt;
-        for (std::size_t i = 0; i < systems_.size(); ++i)
-            systems_[i]->FixedStep(static_cast<float>(dt));
+        // Components set forces and velocities first; the physics step then applies them and
+        // delivers the trigger contacts it found.
         ForEachComponent([](Component* c) {
             if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
                 c->FixedUpdate();
         });
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(static_cast<float>(dt));
     }
 }
 
@@ -591,22 +612,29 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     e->owner = &owner;
     e->ownerAlive = owner.Liveness();
     e->top = routine.Release();
+    ++owner.routineCount_;
     RoutineEntry& ref = *e;
+    routineById_.emplace(ref.id, &ref);
     routines_.push_back(std::move(e));
     ResumeRoutine(ref);
     return RoutineId{ref.done ? 0 : ref.id};
 }
 
 void World::StopRoutine(Component& owner, RoutineId id) {
-    for (auto& e : routines_)
-        if (e->id == id.value && e->owner == &owner && !e->done) {
-            e->stopped = true;
-            if (!e->running)
-                DestroyRoutine(*e);
-        }
+    auto it = routineById_.find(id.value);
+    if (it == routineById_.end())
+        return;
+    RoutineEntry& e = *it->second;
+    if (e.owner == &owner && !e.done) {
+        e.stopped = true;
+        if (!e.running)
+            DestroyRoutine(e);
+    }
 }
 
 void World::StopAllRoutines(Component& owner) {
+    if (owner.routineCount_ == 0)
+        return;
     for (auto& e : routines_)
         if (e->owner == &owner && !e->done) {
             e->stopped = true;
@@ -621,6 +649,8 @@ int World::RunningRoutineCount() const {
 }
 
 void World::DestroyRoutine(RoutineEntry& e) {
+    if (!e.done && !e.ownerAlive.expired())
+        --e.owner->routineCount_;
     // Free the nested chain from the innermost routine outwards.
     std::vector<Routine::Handle> chain;
     for (Routine::Handle h = e.top; h; h = h.promise().child)

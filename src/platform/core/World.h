@@ -4,7 +4,8 @@
 //
 // The frame (Step); in each step the systems run in their declared order (SystemOrder):
 //   1. input backend fills the input state
-//   2. fixed steps of 0.02 s game time: systems' FixedStep, then components' FixedUpdate
+//   2. fixed steps of 0.02 s game time: components' FixedUpdate, then systems' FixedStep
+//      (the physics step, then its trigger calls)
 //   3. Start for components that have not had theirs
 //   4. Update, in creation order
 //   5. routines whose wait is over
@@ -229,6 +230,7 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void FlushDestroys();
+    void SweepReleased();
     void RunFixedSteps();
     void RunStarts();
     void RunRoutines(bool endOfFrame);
@@ -263,6 +265,9 @@ private:
     std::vector<Handle<Component>> pendingComponentDestroy_;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::unordered_map<unsigned long long, RoutineEntry*> routineById_;
+    std::vector<Scene*> scenesToSweep_;  // scenes holding released objects
+    int sweepDepth_ = 0;                 // > 0: a batch of destroys sweeps once at its end
     unsigned long long nextRoutineId_ = 1;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;

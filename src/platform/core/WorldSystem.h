@@ -30,7 +30,7 @@ public:
     virtual SystemOrder order() const { return SystemOrder::Default; }
     /// Start of a frame, after input.
     virtual void FrameBegin() {}
-    /// One fixed step of dt seconds of game time, before components' FixedUpdate.
+    /// One fixed step of dt seconds of game time, after components' FixedUpdate.
     virtual void FixedStep(float /*dt*/) {}
     /// After every-frame calls and routines, before LateUpdate.
     virtual void AfterUpdate() {}

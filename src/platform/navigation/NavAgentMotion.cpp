@@ -45,11 +45,14 @@ bool NavAgentMotion::Resnap(TiledNavMesh& mesh) {
     m_corridor->reset(here.poly, p);
     m_position = here.position;
     m_revision = mesh.revision();
+    m_buildRevision = mesh.buildRevision();
     m_onMesh = true;
     return true;
 }
 
 void NavAgentMotion::Replan(TiledNavMesh& mesh) {
+    m_corridorBroken = false;
+    ++m_planCount;
     TiledNavMesh::Location from{m_corridor->getFirstPoly(), m_position}, to;
     glm::vec3 end;
     int count = 0;
@@ -76,9 +79,22 @@ void NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     if (!m_onMesh || m_revision == mesh.revision()) {
         return;
     }
-    // Polygon refs of an older revision may be stale or reused: locate the agent afresh.
-    if (Resnap(mesh) && m_hasPath) {
-        Replan(mesh);
+    const bool rebuilt = m_buildRevision != mesh.buildRevision();
+    m_revision = mesh.revision();
+    m_buildRevision = mesh.buildRevision();
+    dtNavMeshQuery* query = mesh.detourQuery();
+    // After a whole build every ref is stale; after a carve only those of the rebuilt tiles
+    // are. An agent whose own polygon is gone is located afresh; one whose corridor is cut
+    // replans; the rest walk on with their corridors, as one pushed obstacle must not make
+    // every agent replan.
+    if (rebuilt || !query->isValidPolyRef(m_corridor->getFirstPoly(), &mesh.detourFilter())) {
+        if (Resnap(mesh) && m_hasPath) {
+            Replan(mesh);
+        }
+        return;
+    }
+    if (m_hasPath && !m_corridor->isValid(m_corridor->getPathCount(), query, &mesh.detourFilter())) {
+        m_corridorBroken = true;
     }
 }
 
@@ -96,6 +112,8 @@ bool NavAgentMotion::Warp(TiledNavMesh& mesh, glm::vec3 position) {
     m_arrived = false;
     m_status = NavMeshPathStatus::PathInvalid;
     m_revision = mesh.revision();
+    m_buildRevision = mesh.buildRevision();
+    m_corridorBroken = false;
     m_onMesh = true;
     return true;
 }
@@ -175,6 +193,11 @@ float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsig
 
 void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionParams& params) {
     Refresh(mesh);
+    if (m_corridorBroken && m_hasPath && (!params.replanBudget || *params.replanBudget > 0)) {
+        if (params.replanBudget)
+            --*params.replanBudget;
+        Replan(mesh);
+    }
     if (!m_onMesh || !m_hasPath || m_stopped || !(dt > 0.0f)) {
         m_velocity = glm::vec3(0.0f);
         m_speed = 0.0f;

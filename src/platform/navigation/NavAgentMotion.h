@@ -24,6 +24,9 @@ struct NavAgentMotionParams {
     /// Once arrived, the agent walks again only when pushed further than this from where it
     /// should stop (metres).
     float arrivalSlack = 2.0f;
+    /// Replans this step may still make after a mesh change broke corridors; null: no limit.
+    /// Each replan lowers it; an agent over budget walks on and replans in a later step.
+    int* replanBudget = nullptr;
 };
 
 /// Position and corridor of one agent. A mesh change (build or carve) is noticed on the next
@@ -74,6 +77,8 @@ public:
     /// True from reaching the end of the path (or MarkArrived) until a new destination, a reset
     /// or being pushed beyond the arrival slack; an arrived agent does not walk.
     bool arrived() const { return m_hasPath && m_arrived; }
+    /// Paths planned since the agent was made (destinations and repairs after mesh changes).
+    int planCount() const { return m_planCount; }
     /// Counts the agent as arrived where it stands (a crowd at a shared destination).
     void MarkArrived();
 
@@ -89,6 +94,9 @@ private:
     float m_speed = 0.0f;
     float m_remaining = 0.0f;
     std::uint32_t m_revision = 0;
+    std::uint32_t m_buildRevision = 0;
+    bool m_corridorBroken = false;
+    int m_planCount = 0;  // a carve cut the corridor: replan when the budget allows
     NavMeshPathStatus m_status = NavMeshPathStatus::PathInvalid;
     bool m_onMesh = false;
     bool m_hasPath = false;

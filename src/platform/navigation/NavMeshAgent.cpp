@@ -19,7 +19,8 @@ constexpr float kSlideLimit = 1.0f;
 }  // namespace
 
 NavAgentMotionParams NavMeshAgent::Params() const {
-    return {speed, acceleration, stoppingDistance, autoBraking, 4.0f * radius};
+    return {speed,       acceleration,  stoppingDistance,
+            autoBraking, 4.0f * radius, m_system ? m_system->replanBudget() : nullptr};
 }
 
 void NavMeshAgent::OnEnable() {

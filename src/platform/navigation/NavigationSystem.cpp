@@ -136,6 +136,7 @@ void NavigationSystem::SyncObstacles() {
 void NavigationSystem::AfterUpdate() {
     SyncObstacles();
     const float dt = m_world.time().deltaTime();
+    m_replanBudget = kReplansPerFrame;
     for (NavMeshAgent* agent : m_agents) {
         agent->Step(dt);
     }

@@ -59,6 +59,11 @@ public:
     /// Rebuilds when the scene brings NavMeshSources or sources of the last build are gone.
     void SceneActivated(Scene& scene) override;
 
+    /// Corridor replans left in this frame after mesh changes (agents over it replan later).
+    int* replanBudget() { return &m_replanBudget; }
+    /// Replans allowed per frame after obstacles cut corridors.
+    static constexpr int kReplansPerFrame = 16;
+
 private:
     friend class NavMeshAgent;
     friend class NavMeshObstacle;
@@ -76,6 +81,7 @@ private:
     NavMeshInput m_extra;
     std::vector<Handle<NavMeshSource>> m_builtFrom;
     std::vector<NavMeshAgent*> m_agents;
+    int m_replanBudget = kReplansPerFrame;
     std::vector<NavMeshObstacle*> m_obstacles;
     struct Cell {
         std::int64_t key;

@@ -141,12 +141,14 @@ void TiledNavMesh::FreeDetour() {
 void TiledNavMesh::Clear() {
     FreeDetour();
     ++m_revision;
+    ++m_buildRevision;
 }
 
 bool TiledNavMesh::Fail(const std::string& message) {
     FreeDetour();
     m_error = message;
     ++m_revision;
+    ++m_buildRevision;
     return false;
 }
 
@@ -393,6 +395,7 @@ bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& 
         }
     }
     ++m_revision;
+    ++m_buildRevision;
     Update();
     return true;
 }

@@ -73,6 +73,9 @@ public:
     /// Grows each time the polygons change (build, obstacle carve or removal): a stored polygon
     /// ref from an older revision may be stale.
     std::uint32_t revision() const { return m_revision; }
+    /// Grows with every whole build or clear only: refs of an older one mean nothing, while
+    /// a carve leaves the refs of untouched tiles valid (Detour tells which with isValidPolyRef).
+    std::uint32_t buildRevision() const { return m_buildRevision; }
 
     /// Nearest point on the mesh within the query extents around point; false when none.
     bool FindNearest(glm::vec3 point, Location& out);
@@ -121,6 +124,7 @@ private:
     int m_pendingRequests = 0;
     int m_requestLimit = 64;
     std::uint32_t m_revision = 0;
+    std::uint32_t m_buildRevision = 0;
     std::vector<std::uint32_t> m_polyScratch;
     int m_polyCount = 0;
 };

@@ -7,31 +7,14 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "support/LifecycleSpy.h"
 #include "support/WorldTest.h"
 
 using namespace platform;
 
 namespace {
 
-/// Records every hook it receives as "name:Hook" into a shared log.
-class Spy : public Component {
-public:
-    explicit Spy(std::vector<std::string>* log) : log_(log) {}
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void FixedUpdate() override { Note("FixedUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
-    void OnApplicationQuit() override { Note("Quit"); }
-
-private:
-    void Note(const char* hook) { log_->push_back(name() + ":" + hook); }
-    std::vector<std::string>* log_;
-};
+using Spy = brelka::test::LifecycleSpy;
 
 class Recorder : public Component {
 public:
@@ -462,4 +445,56 @@ TEST_F(FrameLoopTest, SystemsRunInTheirDeclaredOrderWhoeverAskedFirst) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"tweens", "camera", "agents"}));
     Frames(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"agents", "tweens", "camera"}));
+}
+
+namespace {
+
+struct PhysicsLike : WorldSystem {
+    explicit PhysicsLike(std::vector<std::string>* log) : log(log) {}
+    void FixedStep(float) override { log->push_back("physics step"); }
+    std::vector<std::string>* log;
+};
+
+struct FixedRecorder : Component {
+    std::vector<std::string>* log = nullptr;
+    void FixedUpdate() override { log->push_back("FixedUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, ComponentsFixedStepsComeBeforeThePhysicsStep) {
+    world().AddSystem<PhysicsLike>(&log);
+    Make("Body")->AddComponent<FixedRecorder>()->log = &log;
+    Frames(1);  // Start
+    Take();
+    world().StepSeconds(0.1);
+    const std::vector<std::string> calls = Take();
+    ASSERT_GE(calls.size(), 8u);
+    ASSERT_EQ(calls.size() % 2, 0u);
+    for (std::size_t i = 0; i < calls.size(); i += 2) {
+        EXPECT_EQ(calls[i], "FixedUpdate") << i;
+        EXPECT_EQ(calls[i + 1], "physics step") << i;
+    }
+}
+
+TEST_F(FrameLoopTest, UnloadingAndDestroyingManyObjectsLeaveEveryOtherObjectInItsPlace) {
+    Scene& level = world().CreateScene("Big", true);
+    std::vector<GameObject*> kept;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = world().CreateGameObject("o" + std::to_string(i), &level);
+        if (i % 3 == 0)
+            world().Destroy(go);
+        else
+            kept.push_back(go);
+    }
+    Frames(1);
+    ASSERT_EQ(level.objects().size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(level.objects()[i].get(), kept[i]);  // creation order kept
+    auto* spy = kept.back()->AddComponent<Spy>(&log);
+    (void)spy;
+    Take();
+    world().UnloadSceneImmediate(level);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"o299:OnDisable", "o299:OnDestroy"}));
+    EXPECT_EQ(world().GetSceneByName("Big"), nullptr);
 }

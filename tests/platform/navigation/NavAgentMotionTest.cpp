@@ -137,6 +137,38 @@ TEST_F(NavAgentMotionTest, ArrivedAgentFollowsATargetThatCreepsAwayAndStops) {
     EXPECT_TRUE(agent.arrived());
 }
 
+TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplansWithinTheBudget) {
+    // A floor wide enough for tiles the agent's way does not cross (tiles are 9.6 m).
+    NavMeshInput input;
+    input.AddBox(glm::vec3(0.0f, -0.25f, 0.0f), glm::vec3(40.0f, 0.5f, 40.0f));
+    ASSERT_TRUE(mesh.Build(input, NavMeshBuildSettings{})) << mesh.error();
+    ASSERT_TRUE(agent.Warp(mesh, west));
+    ASSERT_TRUE(agent.SetDestination(mesh, east));
+    const int planned = agent.planCount();
+    Run(0.5f);
+    // A box pushed about far from the agent's way, frame after frame.
+    const auto far = mesh.AddBoxObstacle(glm::vec3(8.0f, 0.5f, 15.0f), glm::vec3(0.5f));
+    ASSERT_NE(far, 0u);
+    for (int i = 0; i < 10; ++i) {
+        mesh.MoveBoxObstacle(far, glm::vec3(8.0f - 0.3f * i, 0.5f, 15.0f), glm::vec3(0.5f));
+        agent.Step(mesh, kDt, params);
+    }
+    EXPECT_EQ(agent.planCount(), planned);
+    // A wall across the way breaks the corridor: the agent replans, but only with budget left.
+    mesh.AddBoxObstacle(glm::vec3(3.0f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 2.0f));
+    int budget = 0;
+    params.replanBudget = &budget;
+    agent.Step(mesh, kDt, params);
+    EXPECT_EQ(agent.planCount(), planned);
+    budget = 1;
+    agent.Step(mesh, kDt, params);
+    EXPECT_EQ(agent.planCount(), planned + 1);
+    EXPECT_EQ(budget, 0);
+    params.replanBudget = nullptr;
+    Run(20.0f);
+    EXPECT_NEAR(Flat(agent.position(), east), 0.0f, 0.1f);  // round the wall to the end
+}
+
 TEST_F(NavAgentMotionTest, NudgeStopsAtTheMeshEdge) {
     agent.Nudge(mesh, glm::vec3(0.0f, 0.0f, 20.0f));
     EXPECT_LT(agent.position().z, 5.0f - settings().agentRadius + 0.05f);

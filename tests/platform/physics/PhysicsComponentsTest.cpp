@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TriggerSpy.h"
 #include "support/WorldTest.h"
 
 namespace platform {
@@ -22,47 +23,20 @@ constexpr int Bit(int layer) {
     return 1 << layer;
 }
 
-// Records the trigger calls an object's components receive, as "frame:Enter:other".
-class TriggerSpy : public Component {
-public:
-    std::vector<std::string> calls;
-    void OnTriggerEnter(Collider* other) override { Record("Enter", other); }
-    void OnTriggerStay(Collider* other) override { Record("Stay", other); }
-    void OnTriggerExit(Collider* other) override { Record("Exit", other); }
-    std::vector<std::string> Of(const std::string& phase) const {
-        std::vector<std::string> out;
-        for (const std::string& c : calls)
-            if (c.find(":" + phase + ":") != std::string::npos)
-                out.push_back(c);
-        return out;
-    }
-
-private:
-    void Record(const char* phase, Collider* other) {
-        calls.push_back(std::to_string(world().time().frameCount()) + ":" + phase + ":" + other->name());
-    }
-};
+using brelka::test::TriggerSpy;
 
 // Each frame's physics step is one 0.02 s step, so frame numbers and step numbers agree.
-class PhysicsComponentsTest : public ::testing::Test {
+class PhysicsComponentsTest : public brelka::test::WorldTest {
 protected:
-    PhysicsComponentsTest() {
+    static WorldOptions StepPerFrame() {
         WorldOptions options;
         options.fixedFrameDelta = kFixedTimeStep;
-        options.dataDir = temp_.path();
-        options.consoleEcho = false;
-        world_ = std::make_unique<World>(options);
-        world_->CreateScene("Test");
-        console_ = std::make_unique<brelka::test::ConsoleRecorder>(world_->console());
+        return options;
     }
-    ~PhysicsComponentsTest() override {
-        console_.reset();
-        world_.reset();
-    }
+    PhysicsComponentsTest() : WorldTest(StepPerFrame()), console_(&console()) {}
 
-    World& world() { return *world_; }
     GameObject* Object(const std::string& name, Vector3 position, int layer = 0) {
-        GameObject* go = world_->CreateGameObject(name);
+        GameObject* go = world().CreateGameObject(name);
         go->transform()->SetPosition(position);
         go->SetLayer(layer);
         return go;
@@ -73,11 +47,8 @@ protected:
         return box;
     }
     GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40})->gameObject(); }
-    void Frames(int n) { world_->StepFrames(n); }
 
-    brelka::test::TempDir temp_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<brelka::test::ConsoleRecorder> console_;
+    brelka::test::ConsoleRecorder* console_;
 };
 
 TEST_F(PhysicsComponentsTest, RaycastStopsAtTheNearerColliderAndSkipsMaskedLayers) {
