@@ -4,14 +4,11 @@
 #include <cstdlib>
 #include <random>
 
+#include "app/game/InstallGame.h"
 #include "events/EEventType.h"
 #include "events/EventManager.h"
 #include "events/GameEvent.h"
-#include "gameplay/GameplayComponents.h"
-#include "input/InputComponents.h"
 #include "input/InputTouch.h"
-#include "platform/engine/Engine.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/SceneManager.h"
 
@@ -28,10 +25,7 @@ LevelWorld::LevelWorld(const std::string& scene) {
     options.consoleEcho = false;
     options.dataDir = dataDir_;
     world_ = std::make_unique<World>(options);
-    InstallEngine(*world_);
-    auto& registry = ComponentRegistry::Of(*world_);
-    RegisterGameplayComponents(registry);
-    RegisterInputComponents(registry);
+    InstallGame(*world_);
     LoadError error;
     if (!SceneManager::Of(*world_).LoadScene(scene, &error)) {
         std::fprintf(stderr, "%s\n", error.ToString().c_str());
