@@ -208,7 +208,8 @@ def document(full):
     # The frame-rate readout sits under the coin counter.
     info = canvas_children[-2]
     info["components"][0] = rect((0, 1), None, (0, 1), (30, -140), (320, 70))
-    return {"objects": [
+    # A broken reference costs only the control that holds it, not the whole interface.
+    return {"brokenReferences": "skip", "objects": [
         node("EventSystem", [{"type": "EventSystem"}]),
         node("Canvas", [rect(), {"type": "Canvas", "fields": {
             "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10, "referenceResolution": [1080, 1920],

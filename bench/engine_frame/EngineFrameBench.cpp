@@ -3,6 +3,7 @@
 // put back into their pool, tweens playing. Counts the heap allocations of a warm frame and of
 // one pool cycle; times 200 walking agents with and without an obstacle pushed every frame,
 // the removal of many objects, and the finds the engine and the singletons make.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -44,6 +45,19 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using namespace platform;
+
+// Bullet allocates through its own hook, not operator new: count those too.
+void* CountedBulletAlloc(size_t size) {
+    ++g_allocations;
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    return true;
+}();
 
 platform::WorldOptions Quiet() {
     WorldOptions o;

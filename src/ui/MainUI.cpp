@@ -4,6 +4,11 @@
 
 #include "events/EventCenter.h"
 #include "flow/GameLevelManager.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "timing/TimerExtensions.h"
 
@@ -27,6 +32,7 @@ void MainUI::CountDown(float time) {
     const float total = time + 1;
     if (platform::GameObject* go = countDownGo.Get())
         go->SetActive(true);
+    ShowForecast();
     // A countdown that starts while another runs replaces it.
     if (timer_)
         timer_->Kill();
@@ -43,4 +49,20 @@ void MainUI::CountDown(float time) {
                 if (platform::Text* text = ui->text_CountDown.Get())
                     text->SetText(std::to_string(static_cast<int>(total - elapsed)));
         });
+}
+
+void MainUI::ShowForecast() {
+    platform::Text* forecast = text_Forecast.Get();
+    if (!forecast)
+        return;
+    // The waves announce a countdown for the wave they are about to spawn.
+    const Core* core = Core::Instance();
+    const EnemyManager* waves = core ? core->EnemyManager() : nullptr;
+    if (!waves || waves->IsEnd()) {
+        forecast->SetText("");
+        return;
+    }
+    const int index = waves->CurrentIndex();
+    forecast->SetText(platform::Format("第{0}波 {1}个敌人", index + 1,
+                                       waves->settings[static_cast<std::size_t>(index)].count));
 }

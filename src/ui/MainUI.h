@@ -1,4 +1,5 @@
-// The level's heads-up texts: the level's name, and before a wave the countdown to it.
+// The level's heads-up texts: the level's name, and before a wave the countdown to it with the
+// coming wave's number and how many enemies it brings.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,8 @@ public:
     platform::Handle<platform::GameObject> countDownGo;
     platform::Handle<platform::Text> text_CountDown;
     platform::Handle<platform::Text> text_Level;
+    /// The coming wave's number and enemy count ("第2波 8个敌人"); optional.
+    platform::Handle<platform::Text> text_Forecast;
 
     /// The "CountDown" callback: for a delay above 0.5 s shows the whole seconds left, counting
     /// down from the delay rounded up, and hides the countdown when the wave starts.
@@ -28,5 +31,6 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowForecast();
     std::shared_ptr<Utility::Timer> timer_;
 };

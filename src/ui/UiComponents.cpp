@@ -9,6 +9,9 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/Cheat.h"
 #include "ui/MainUI.h"
+#include "ui/ShopItemUI.h"
+#include "ui/ShopUI.h"
+#include "ui/UIAreaStatus.h"
 #include "ui/UIDebug.h"
 #include "ui/UIDebugExtend.h"
 #include "ui/UIDebugInfo.h"
@@ -16,7 +19,6 @@
 #include "ui/UIDebugLevelItem.h"
 #include "ui/UIDebugPlaying.h"
 #include "ui/UIGameLose.h"
-#include "ui/UIGamePause.h"
 #include "ui/UIGamePlaying.h"
 #include "ui/UIGamePrepare.h"
 #include "ui/UIGameResource.h"
@@ -79,6 +81,16 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         VisitPanel(p, v);
         Field(v, "m_closeBtn", p.m_closeBtn);
     });
+    registry.Register<ShopUI>();
+    registry.Register<ShopItemUI>([](ShopItemUI& s, FieldVisitor& v) {
+        Field(v, "image_Icon", s.image_Icon);
+        Field(v, "slider_Value", s.slider_Value);
+        Field(v, "text_CurrentLv", s.text_CurrentLv);
+        Field(v, "text_NextLv", s.text_NextLv);
+        Field(v, "text_Cost", s.text_Cost);
+        Field(v, "button_Sure", s.button_Sure);
+        Field(v, "config", s.config);
+    });
     registry.Register<UIGameResource>([](UIGameResource& r, FieldVisitor& v) {
         Field(v, "m_icon", r.m_icon);
         Field(v, "m_count", r.m_count);
@@ -88,7 +100,9 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "countDownGo", m.countDownGo);
         Field(v, "text_CountDown", m.text_CountDown);
         Field(v, "text_Level", m.text_Level);
+        Field(v, "text_Forecast", m.text_Forecast);
     });
+    registry.Register<UIAreaStatus>([](UIAreaStatus& a, FieldVisitor& v) { Field(v, "m_text", a.m_text); });
     registry.Register<UIDebug>([](UIDebug& d, FieldVisitor& v) {
         VisitPanel(d, v);
         Field(v, "m_debugPanel", d.m_debugPanel);
@@ -118,10 +132,5 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "m_joystickTog", d.m_joystickTog);
         Field(v, "m_screenW", d.m_screenW);
         Field(v, "m_screenH", d.m_screenH);
-    });
-    registry.Register<UIGamePause>([](UIGamePause& p, FieldVisitor& v) {
-        VisitPanel(p, v);
-        Field(v, "m_resumeBtn", p.m_resumeBtn);
-        Field(v, "m_restartBtn", p.m_restartBtn);
     });
 }

@@ -139,7 +139,7 @@ Vector3 EnemyManager::SpawnPoint(const SpawnArea& area) {
 void EnemyManager::Think() {
     if (world().time().frameCount() % 4 != 0 || !enabled())
         return;
-    // Indexing each time: an enemy's step may not change the list, but a span would not notice.
+    // By index into the live list: a step that changed the pool must not leave a stale view.
     for (int i = 0; i < pool->ActiveCount(); ++i)
         if (Enemy* enemy = pool->ActiveList()[static_cast<std::size_t>(i)])
             enemy->Think();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "brelka/BuildSettings.h"
+#include "platform/core/Assert.h"
 
 namespace platform {
 
@@ -17,6 +18,25 @@ std::mutex g_worldsLock;
 std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
+}
+
+// Objects whose hooks are running on this thread, innermost last (the world is used from the
+// main thread only), for the rule that an object is not destroyed at once from its own hooks.
+thread_local std::vector<const GameObject*> t_hookObjects;
+
+struct HookScope {
+    explicit HookScope(const Component* c) { t_hookObjects.push_back(c->gameObject()); }
+    ~HookScope() { t_hookObjects.pop_back(); }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+};
+
+bool InHookOf(const GameObject* object) {
+    for (const GameObject* go : t_hookObjects)
+        for (const Transform* t = go->transform(); t; t = t->parent())
+            if (t->gameObject() == object)
+                return true;
+    return false;
 }
 
 std::vector<GameObject*> Subtree(GameObject* root) {
@@ -106,6 +126,7 @@ void World::ReportException(const char* where, const std::exception& e) {
 }
 
 void World::Wake(Component* c) {
+    HookScope scope(c);
     if (!c->awoken_) {
         c->awoken_ = true;
         try {
@@ -183,6 +204,9 @@ void World::Destroy(Component* component) {
 void World::DestroyImmediate(GameObject* object) {
     if (!object)
         return;
+    // Its hooks would go on running on freed memory.
+    BRELKA_ASSERT(!InHookOf(object),
+                  "DestroyImmediate from a hook of the object or its hierarchy; use Destroy");
     DestroyNow(object);
 }
 
@@ -191,6 +215,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->routineCount_ > 0)
         StopAllRoutines(*c);
     if (c->awoken_) {
+        HookScope scope(c);
         try {
             c->OnDestroy();
         } catch (const std::exception& e) {
@@ -431,6 +456,7 @@ void World::ForEachComponent(F&& f) {
         Component* c = components_[i];
         if (!c || c->IsDestroyPending())
             continue;
+        HookScope scope(c);
         try {
             f(c);
         } catch (const std::exception& e) {
@@ -498,6 +524,11 @@ void World::Step(double realDelta) {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
+    BRELKA_VALIDATE(std::all_of(components_.begin(), components_.end(),
+                                [](const Component* c) {
+                                    return c->gameObject() && !c->gameObject()->IsDestroyPending();
+                                }),
+                    "a destroyed object's component is still stepped");
     std::erase_if(routines_, [this](auto& e) {
         if (e->done)
             routineById_.erase(e->id);
@@ -601,6 +632,8 @@ std::size_t World::ComponentCount() const {
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid())
         return {};
+    BRELKA_ASSERT(!owner.gameObject_ || &owner.gameObject_->world() == this,
+                  "a routine started in another world than its owner's");
     if (!owner.gameObject_ || !owner.gameObject_->activeInHierarchy() || owner.IsDestroyPending()) {
         console_.LogWarning("Routine couldn't be started because the game object '" +
                             (owner.gameObject_ ? owner.gameObject_->name() : std::string("?")) +

@@ -243,8 +243,17 @@ void DocumentBuilder::AddId(const std::string& id, GameObject* object, Component
 }
 
 void DocumentBuilder::ResolveReferences() {
-    for (const PendingReference& r : references_)
-        Resolve(r);
+    for (const PendingReference& r : references_) {
+        if (!skipBrokenReferences_) {
+            Resolve(r);
+            continue;
+        }
+        try {
+            Resolve(r);
+        } catch (const DocumentError& e) {
+            world_.console().LogError(e.error().ToString());
+        }
+    }
     references_.clear();
 }
 

@@ -44,6 +44,9 @@ public:
     bool Build(std::size_t budget);
     /// Sets every reference field read so far.
     void ResolveReferences();
+    /// With skip, a reference that cannot be set is logged as one error (naming the file, the
+    /// object and the field) and left unset instead of failing the whole document.
+    void SetSkipBrokenReferences(bool skip) { skipBrokenReferences_ = skip; }
     /// Gives held top-level objects their own active flag back: they wake now if they are active.
     void Release();
     /// Destroys everything built so far.
@@ -75,6 +78,7 @@ private:
     Transform* parent_;
     bool holdRoots_;
     int depth_;
+    bool skipBrokenReferences_ = false;
     std::vector<Item> items_;
     std::vector<Handle<GameObject>> built_;  // per item
     std::size_t next_ = 0;

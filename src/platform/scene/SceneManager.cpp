@@ -37,10 +37,18 @@ std::unique_ptr<DocumentBuilder> ReadScene(World& world, Scene& scene, const std
     document = ParseDocument(*text, file);
     if (!document.is_object())
         throw DocumentError(LoadError{file, "", "", "expected a record, found " + JsonKind(document)});
-    for (auto it = document.begin(); it != document.end(); ++it)
-        if (it.key() != "objects")
+    bool skipBrokenReferences = false;
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it.key() == "brokenReferences") {
+            if (!it.value().is_string() || (it.value() != "skip" && it.value() != "fail"))
+                throw DocumentError(LoadError{file, "", it.key(), "expected \"skip\" or \"fail\""});
+            skipBrokenReferences = it.value() == "skip";
+        } else if (it.key() != "objects") {
             throw DocumentError(LoadError{file, "", it.key(), "unknown field"});
+        }
+    }
     auto builder = std::make_unique<DocumentBuilder>(world, file, scene, nullptr, false);
+    builder->SetSkipBrokenReferences(skipBrokenReferences);
     static const nlohmann::ordered_json kNoObjects = nlohmann::ordered_json::array();
     auto objects = document.find("objects");
     builder->Prepare(objects == document.end() ? kNoObjects : *objects, "objects");

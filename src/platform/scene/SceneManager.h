@@ -1,6 +1,8 @@
 // Loading and unloading scene documents by name, additively, with the work spread over frames.
 // A scene "Level1" is the resource "scenes/Level1.scene.json" unless SetScenePath says
-// otherwise; its document is {"objects": [object entries]} (see DocumentBuilder.h).
+// otherwise; its document is {"objects": [object entries]} (see DocumentBuilder.h). A document
+// may add "brokenReferences": "skip" to load with a reference that cannot be set left unset (one
+// error each, naming the object and field) instead of failing whole; "fail" is the default.
 //
 // Each frame, at its start (before Start calls), every pending operation advances in the order
 // it was asked for: a load reads its document, then builds up to objectsPerFrame objects per

@@ -51,9 +51,10 @@ void TweenRunner::AfterUpdate() {
     const long long frame = world_.time().frameCount();
     const float scaled = world_.time().deltaTime();
     const float unscaled = world_.time().unscaledDeltaTime();
-    // Callbacks may make, kill or drop tweens: step a snapshot, then sweep.
-    std::vector<TweenPtr> snapshot = tweens_;
-    for (auto& t : snapshot) {
+    // Callbacks may make, kill or drop tweens: step a snapshot (kept for its capacity, so a
+    // frame of playing tweens allocates nothing), then sweep.
+    stepping_.assign(tweens_.begin(), tweens_.end());
+    for (auto& t : stepping_) {
         if (!t->IsActive() || t->IsNested())
             continue;
         if (!t->TargetAlive()) {
@@ -67,6 +68,7 @@ void TweenRunner::AfterUpdate() {
             continue;
         t->Goto(t->position_ + dt);
     }
+    stepping_.clear();
     std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive() || t->IsNested(); });
 }
 

@@ -39,6 +39,7 @@ public:
 private:
     World& world_;
     std::vector<TweenPtr> tweens_;
+    std::vector<TweenPtr> stepping_;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "gameplay/zones/TriggerCallbackExt.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Renderer.h"
 
 namespace brelka::test {
 namespace {
@@ -103,6 +104,26 @@ TEST_F(ZoneTest, ARelaySubscriptionReachesTheFirstTriggerCallbackBelowAComponent
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(left, 1);
     EXPECT_FALSE(TriggerCallbackExt::AddTriggerCallback(*Make("Alone")->transform(), {}, {}, {}));
+}
+
+TEST_F(ZoneTest, TheShippedPrefabsLoadCleanlyAndEverythingSeenHasAMeshAndAMaterial) {
+    console().Clear();
+    const char* prefabs[] = {"prefabs/Enemy.prefab.json", "prefabs/Obstacle.prefab.json",
+                             "prefabs/ObstaclePlace.prefab.json", "prefabs/Home.prefab.json",
+                             "prefabs/Shop.prefab.json"};
+    for (const char* path : prefabs) {
+        platform::GameObject* go = Spawn(path, Vector3(0, 0, 6));
+        ASSERT_NE(go, nullptr) << path;
+        for (platform::Renderer* r : platform::Renderer::AllUnder(*go)) {
+            EXPECT_FALSE(r->mesh.empty()) << path << ": " << r->name();
+            EXPECT_NE(r->sharedMaterial(), nullptr) << path << ": " << r->name();
+        }
+    }
+    Frames(2);
+    for (const auto& e : console().entries())
+        EXPECT_TRUE(e.type != platform::LogType::Error && e.type != platform::LogType::Warning &&
+                    e.type != platform::LogType::Exception)
+            << e.message;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Handle.h"
 #include "support/LifecycleSpy.h"
 #include "support/WorldTest.h"
@@ -497,4 +499,41 @@ TEST_F(FrameLoopTest, UnloadingAndDestroyingManyObjectsLeaveEveryOtherObjectInIt
     world().UnloadSceneImmediate(level);
     EXPECT_EQ(Take(), (std::vector<std::string>{"o299:OnDisable", "o299:OnDestroy"}));
     EXPECT_EQ(world().GetSceneByName("Big"), nullptr);
+}
+
+namespace {
+
+struct BrokenRule : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Records the broken rule and stops the offending call, as the development handler would.
+class RuleRecorder {
+public:
+    RuleRecorder() { SetAssertHandler(&Throw); }
+    ~RuleRecorder() { SetAssertHandler(nullptr); }
+    static void Throw(const char*, const char* message, const char*, int) { throw BrokenRule(message); }
+};
+
+struct SelfDestroyer : Component {
+    void Update() override { world().DestroyImmediate(gameObject()->transform()->root()->gameObject()); }
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, BrokenEngineRulesAreCaughtByTheAssertHandler) {
+    RuleRecorder recorder;
+    // Destroying at once an object whose hook is running.
+    GameObject* root = Make("Root");
+    GameObject* child = Make("Child");
+    child->transform()->SetParent(root->transform(), false);
+    child->AddComponent<SelfDestroyer>();
+    Frames(1);
+    EXPECT_TRUE(console().Contains("DestroyImmediate from a hook", LogType::Exception));
+    EXPECT_NE(world().Find("Root"), nullptr);  // stopped before it freed anything
+
+    // Starting a routine through another world than the owner's.
+    World other(Quiet());
+    auto* waiter = Make("Waiter")->AddComponent<Waiter>();
+    EXPECT_THROW(other.StartRoutine(*waiter, waiter->Wait(1)), BrokenRule);
 }

@@ -133,5 +133,18 @@ TEST_F(SpriteAtlasTest, ADocumentWithBadSpritesLoadsAndNamesTheDocumentAndObject
     EXPECT_TRUE(console().Contains("scenes/BadSprites.scene.json: object 'Canvas/NoAtlas'", LogType::Error));
 }
 
+TEST_F(SpriteAtlasTest, ADocumentThatSkipsBrokenReferencesLoadsWithoutThemAndNamesEach) {
+    ASSERT_NE(SceneManager::Of(world()).LoadScene("BrokenReference"), nullptr);
+    EXPECT_NE(world().Find("Canvas/Good")->GetComponent<Button>()->targetGraphic.Get(), nullptr);
+    EXPECT_EQ(world().Find("Canvas/Bad")->GetComponent<Button>()->targetGraphic.Get(), nullptr);
+    EXPECT_TRUE(console().Contains(
+        "scenes/BrokenReference.scene.json: object 'Canvas/Bad', field 'Button.targetGraphic'",
+        LogType::Error));
+
+    LoadError error;
+    EXPECT_EQ(SceneManager::Of(world()).LoadScene("StrictReference", &error), nullptr) << "the default fails";
+    EXPECT_EQ(error.field, "Button.targetGraphic");
+}
+
 }  // namespace
 }  // namespace brelka::test

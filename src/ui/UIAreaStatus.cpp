@@ -1,0 +1,71 @@
+#include "ui/UIAreaStatus.h"
+
+#include <string>
+
+#include "events/EventManager.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
+#include "gameplay/zones/PathProbe.h"
+#include "platform/core/World.h"
+
+namespace {
+platform::Delegate<void()> ShowOf(UIAreaStatus* status) {
+    return platform::Delegate<void()>::Bind(status, &UIAreaStatus::Show);
+}
+}  // namespace
+
+void UIAreaStatus::Start() {
+    if (EventManager* events = EventManager::Instance())
+        events->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &UIAreaStatus::OnGamePlaying),
+                            gameObject());
+    Attach();
+    Show();
+}
+
+bool UIAreaStatus::OnGamePlaying(const IEvent&) {
+    Attach();
+    Show();
+    return true;
+}
+
+void UIAreaStatus::Attach() {
+    if (probe_)
+        return;
+    // Once per level start: the probe lives in the level's scene, not in this one.
+    probe_ = world().FindObjectOfType<PathProbe>();
+    if (PathProbe* probe = probe_.Get())
+        probe->OnChanged.Add(ShowOf(this));
+}
+
+void UIAreaStatus::OnDestroy() {
+    if (PathProbe* probe = probe_.Get())
+        probe->OnChanged.Remove(ShowOf(this));
+}
+
+void UIAreaStatus::Update() {
+    if (PathProbe* probe = probe_.Get(); probe && probe->AreaCount() != shownAreas_)
+        Show();
+}
+
+void UIAreaStatus::Show() {
+    platform::Text* text = m_text.Get();
+    if (!text)
+        return;
+    PathProbe* probe = probe_.Get();
+    const Core* core = Core::Instance();
+    if (!probe || (core && core->CanShot())) {
+        shownAreas_ = probe ? probe->AreaCount() : -1;
+        text->SetText("");
+        return;
+    }
+    std::string lines;
+    for (int i = 0; i < probe->AreaCount(); ++i) {
+        if (i > 0)
+            lines += '\n';
+        lines += "区域" + std::to_string(i + 1) + " " + std::string(probe->State(i));
+    }
+    shownAreas_ = probe->AreaCount();
+    text->SetText(std::move(lines));
+}
