@@ -1,7 +1,7 @@
 // Headless game speed: frames of an autoplayed level per second of wall time, against the 60
-// frames per second of real time a phone shows ("x_realtime"; the aim is 300 or more with 30
-// enemies about). The level is the first shipped one, booted from the start scene as the game
-// does and played by the bot.
+// frames per second of real time a phone shows ("x_realtime", from CPU time; the aim is 300 or
+// more with 30 enemies about; "enemies" is the mean alive while measured). The level is the
+// first shipped one, booted from the start scene as the game does and played by the bot.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,8 +13,11 @@
 #include "app/game/BootGame.h"
 #include "app/game/InstallGame.h"
 #include "flow/GameController.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "platform/core/World.h"
-#include "platform/physics/Physics.h"
 
 namespace {
 
@@ -50,30 +53,37 @@ struct Session {
         return game && game->IsPlaying();
     }
     int Enemies() {
-        int mask = world->layers().GetMask({"Enemy"});
-        return static_cast<int>(platform::Physics::OverlapSphere({0, 0, 0}, 100, mask).size());
+        Core* core = Core::Instance();
+        EnemyManager* waves = core ? core->EnemyManager() : nullptr;
+        return waves && waves->pool ? waves->pool->ActiveCount() : 0;
     }
 };
 
 void BM_AutoplayedLevel(benchmark::State& state) {
-    Session session;
-    if (!session.Playing()) {
+    auto session = std::make_unique<Session>();
+    if (!session->Playing()) {
         state.SkipWithError("the first level did not start");
         return;
     }
-    // Let the waves come in before measuring.
-    for (int i = 0; i < 600; ++i)
-        session.world->Step();
     long long frames = 0;
+    long long enemyFrames = 0;
     for (auto _ : state) {
-        session.world->Step();
+        // Only play counts: once the level is over, a new session starts it again.
+        if (!session->Playing()) {
+            state.PauseTiming();
+            session.reset();
+            session = std::make_unique<Session>();
+            state.ResumeTiming();
+        }
+        session->world->Step();
         ++frames;
+        enemyFrames += session->Enemies();
     }
     state.SetItemsProcessed(frames);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["enemies"] = session.Enemies();
+    state.counters["enemies"] = static_cast<double>(enemyFrames) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_AutoplayedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -127,7 +127,8 @@ TEST_F(LevelScreenshotTest, ShowsEachPanelOfTheUserInterfaceScene) {
     Frames(2);
     std::vector<Canvas*> canvases = world().FindObjectsOfType<Canvas>(true);
     ASSERT_FALSE(canvases.empty());
-    // Each child of a root canvas is a panel: show it alone.
+    // Each child of a root canvas is a panel: show it alone, with the content a panel hides
+    // until its game state comes (its direct children).
     for (Canvas* canvas : canvases) {
         if (!canvas->isRootCanvas())
             continue;
@@ -135,6 +136,9 @@ TEST_F(LevelScreenshotTest, ShowsEachPanelOfTheUserInterfaceScene) {
         for (int i = 0; i < root->childCount(); ++i) {
             for (int j = 0; j < root->childCount(); ++j)
                 root->GetChild(j)->gameObject()->SetActive(i == j);
+            Transform* panelNode = root->GetChild(i);
+            for (int k = 0; k < panelNode->childCount(); ++k)
+                panelNode->GetChild(k)->gameObject()->SetActive(true);
             const std::string panel = root->GetChild(i)->gameObject()->name();
             Shoot(std::string(kUiScene) + "-" + panel);
         }

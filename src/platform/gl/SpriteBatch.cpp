@@ -22,4 +22,16 @@ void SpriteBatch::Add(unsigned texture, const Rect& r, const Rect& uv, const Col
     ++runs_.back().quadCount;
 }
 
+void SpriteBatch::AddTriangle(unsigned texture, const Vector2 (&p)[3], const Vector2 (&uv)[3],
+                              const Color& c) {
+    if (c.a <= 0)
+        return;
+    const Vector3 rgb(c.r, c.g, c.b);
+    for (int i : {0, 1, 2, 2})
+        vertices_.push_back({{p[i].x, p[i].y, c.a}, rgb, uv[i]});
+    if (runs_.empty() || runs_.back().texture != texture)
+        runs_.push_back({texture, quadCount() - 1, 0});
+    ++runs_.back().quadCount;
+}
+
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
     void Clear();
     /// A quad covering `rect` (pixels) showing the `uv` part of the texture, tinted by colour.
     void Add(unsigned texture, const Rect& rect, const Rect& uv, const Color& color);
+    /// A triangle (pixels) with its texture coordinates, drawn as a quad with a repeated corner.
+    void AddTriangle(unsigned texture, const Vector2 (&p)[3], const Vector2 (&uv)[3], const Color& color);
     /// A quad of plain colour.
     void AddFill(const Rect& rect, const Color& color) { Add(0, rect, {0, 0, 1, 1}, color); }
 

@@ -1,6 +1,7 @@
 #include "platform/gl/UiPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/gl/GlTextureCache.h"
@@ -82,14 +83,45 @@ void UiPainter::PaintImage(const Image& image, Color color, SpriteBatch& batch) 
                 uv.width *= f;
                 break;
             case FillMethod::Vertical:
-            case FillMethod::Radial360:
-                // A radial fill is shown as a vertical one: quads cannot cut a pie.
                 quad.height *= f;
                 uv.height *= f;
+                break;
+            case FillMethod::Radial360:
+                if (f < 1) {
+                    PaintRadial(quad, uv, f, texture, color, batch);
+                    return;
+                }
                 break;
         }
     }
     batch.Add(texture, quad, uv, color);
+}
+
+void UiPainter::PaintRadial(const Rect& quad, const Rect& uv, float fill, unsigned texture, Color color,
+                            SpriteBatch& batch) {
+    // A pie clockwise from the top: triangles from the centre to the rectangle's edge, broken at
+    // its corners and at the end angle.
+    const Vector2 c(quad.x + quad.width * 0.5f, quad.y + quad.height * 0.5f);
+    const Vector2 half(quad.width * 0.5f, quad.height * 0.5f);
+    auto edge = [&](float degrees) {
+        const Vector2 d(std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad));
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    auto uvOf = [&](Vector2 p) {
+        return Vector2(uv.x + (p.x - quad.x) / quad.width * uv.width,
+                       uv.y + (p.y - quad.y) / quad.height * uv.height);
+    };
+    const float corner = std::atan2(half.y, half.x) * kRad2Deg;
+    const float breaks[] = {90, corner, -corner, -180 + corner, -180 - corner, -270};
+    const float end = 90 - 360 * fill;
+    for (int i = 0; i + 1 < 6 && breaks[i] > end; ++i) {
+        const Vector2 a = edge(breaks[i]), b = edge(std::max(breaks[i + 1], end));
+        const Vector2 p[3] = {c, a, b};
+        const Vector2 t[3] = {uvOf(c), uvOf(a), uvOf(b)};
+        batch.AddTriangle(texture, p, t, color);
+    }
 }
 
 void UiPainter::PaintText(const Text& text, Color color, SpriteBatch& batch) {

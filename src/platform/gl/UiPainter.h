@@ -1,7 +1,8 @@
 // Draws the retained user interface into the sprite batch each frame: every graphic the UI
 // system lists, in its drawing order. Images show their atlas sprite (or plain colour), filled
-// images only their share; texts are laid out in their rectangle by the alignment, wrapped at
-// its width and clipped to it; a control's target graphic darkens while it is pressed.
+// images only their share (radial fills as a pie clockwise from the top); texts are laid out in their
+// rectangle by the alignment, wrapped at its width and clipped to it; a control's target graphic darkens
+// while it is pressed.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,8 @@ public:
 private:
     void PaintImage(const Image& image, Color color, SpriteBatch& batch);
     void PaintText(const Text& text, Color color, SpriteBatch& batch);
+    void PaintRadial(const Rect& quad, const Rect& uv, float fill, unsigned texture, Color color,
+                     SpriteBatch& batch);
 
     World& world_;
     GlyphAtlas& glyphs_;

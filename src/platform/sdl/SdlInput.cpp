@@ -221,8 +221,11 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
 
 void SdlInput::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (hook_)
+            hook_(e);
         HandleEvent(e);
+    }
 }
 
 void SdlInput::Poll(InputFrame& frame) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -21,6 +22,8 @@ public:
 
     /// Drains SDL's queue into the state the next frame will see. Call once before each frame.
     void PumpEvents();
+    /// Sees every pumped event first (the debug GUI takes its clicks and keys from here).
+    void SetEventHook(std::function<void(const SDL_Event&)> hook) { hook_ = std::move(hook); }
     /// Handles one event (PumpEvents calls it; tests may feed events directly).
     void HandleEvent(const SDL_Event& event);
     void Poll(InputFrame& frame) override;
@@ -45,6 +48,7 @@ private:
     void SetKey(int sdlKey, bool down);
 
     World& world_;
+    std::function<void(const SDL_Event&)> hook_;
     std::vector<KeyCode> keys_;
     std::vector<KeyCode> keysPressedSincePoll_;
     std::vector<KeyCode> keysReleaseAfterPoll_;

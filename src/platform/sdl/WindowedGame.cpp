@@ -88,6 +88,7 @@ public:
         if (renderSystem_)
             renderSystem_->Detach();
         world_.SetInputBackend(&world_.scriptedInput());
+        input_.SetEventHook(nullptr);
         debugGui_.reset();
         uiPainter_.reset();
         textures_.reset();
@@ -121,6 +122,7 @@ public:
                 return Fail(error);
             gui_ = &world_.AddSystem<GuiSystem>(world_);
             gui_->SetBackend(&imgui_);
+            input_.SetEventHook([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
         }
         if (options.onRenderReady)
             options.onRenderReady(*renderSystem_);

@@ -5,13 +5,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
-// Mesa's drivers keep caches for the life of the process that LeakSanitizer reports as leaks
-// at exit; only those libraries are excused.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\n"
-           "leak:libglapi\nleak:libdrm\nleak:dri2\n";
-}
-
 namespace brelka::test {
 
 bool IsColor(const Rgba& p, int r, int g, int b, int tolerance) {

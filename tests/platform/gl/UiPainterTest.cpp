@@ -4,12 +4,14 @@
 #include "platform/core/Transform.h"
 #include "platform/gl/GlTextureCache.h"
 #include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PngFile.h"
 #include "platform/gl/UiPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 
 namespace brelka::test {
@@ -123,6 +125,57 @@ TEST_F(UiPainterTest, AFilledImageShowsOnlyItsShare) {
         Draw();
         EXPECT_NEAR(Count(0, 48, kSize, 49, [](const Rgba& p) { return IsColor(p, 255, 0, 0); }), 76 * fill,
                     1);
+    }
+}
+
+TEST_F(UiPainterTest, ASpriteShowsItsPartOfTheAtlasImageTheRightWayUp) {
+    // A 4 x 2 image: the left sprite is red over green, the right one is all blue.
+    const std::uint8_t R[4] = {255, 0, 0, 255}, G[4] = {0, 255, 0, 255}, B[4] = {0, 0, 255, 255};
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint8_t* p : {R, R, B, B, G, G, B, B})
+        rgba.insert(rgba.end(), p, p + 4);
+    std::string error;
+    ASSERT_TRUE(platform::WritePng(dataDir() / "atlas.png", 4, 2, rgba, error)) << error;
+    world().application().SetAssetRoots({dataDir()});
+    auto atlas = platform::SpriteAtlas::Parse(
+        R"({"image": "atlas.png", "size": [4, 2], "sprites": {"flag": [0, 0, 2, 2], "sky": [2, 0, 2, 2]}})",
+        "atlas.json");
+    ASSERT_TRUE(atlas.atlas) << atlas.error;
+    auto* image = MakeRect("Flag", {16, 16, 64, 64})->gameObject()->AddComponent<platform::Image>();
+    image->SetSprite(atlas.atlas->GetSprite("flag"));
+    Draw();
+    // Linear filtering blends across the middle row only.
+    EXPECT_TRUE(IsColor(Pixel(48, 74), 255, 0, 0, 8));
+    EXPECT_TRUE(IsColor(Pixel(48, 22), 0, 255, 0, 8));
+    image->SetSprite(atlas.atlas->GetSprite("sky"));
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(48, 48), 0, 0, 255, 8));
+}
+
+TEST_F(UiPainterTest, ARadialFillShowsAPieClockwiseFromTheTop) {
+    auto* image = MakeRect("Clock", {16, 16, 64, 64})->gameObject()->AddComponent<platform::Image>();
+    image->color = {1, 0, 0, 1};
+    image->type = platform::ImageType::Filled;
+    image->fillMethod = platform::FillMethod::Radial360;
+    auto red = [](const Rgba& p) { return IsColor(p, 255, 0, 0); };
+    struct Case {
+        float fill;
+        bool upperRight, lowerRight, lowerLeft, upperLeft;  // quadrants shown
+    };
+    const Case cases[] = {{0.25f, true, false, false, false},
+                          {0.5f, true, true, false, false},
+                          {0.75f, true, true, true, false},
+                          {1.0f, true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fill);
+        image->SetFillAmount(c.fill);
+        Draw();
+        // Sample the middle of each quadrant, away from the cut lines.
+        EXPECT_EQ(red(Pixel(64, 64)), c.upperRight);
+        EXPECT_EQ(red(Pixel(64, 32)), c.lowerRight);
+        EXPECT_EQ(red(Pixel(32, 32)), c.lowerLeft);
+        EXPECT_EQ(red(Pixel(32, 64)), c.upperLeft);
+        EXPECT_NEAR(Count(16, 16, 80, 80, red), 64 * 64 * c.fill, 64 * 2);
     }
 }
 
