@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <random>
 
+#include "app/game/InstallGame.h"
 #include "events/EEventType.h"
 #include "events/EventManager.h"
 #include "events/GameEvent.h"
-#include "gameplay/GameplayComponents.h"
-#include "input/InputComponents.h"
-#include "platform/engine/Engine.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "input/InputTouch.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/SceneManager.h"
 
@@ -27,15 +25,15 @@ LevelWorld::LevelWorld(const std::string& scene) {
     options.consoleEcho = false;
     options.dataDir = dataDir_;
     world_ = std::make_unique<World>(options);
-    InstallEngine(*world_);
-    auto& registry = ComponentRegistry::Of(*world_);
-    RegisterGameplayComponents(registry);
-    RegisterInputComponents(registry);
+    InstallGame(*world_);
     LoadError error;
     if (!SceneManager::Of(*world_).LoadScene(scene, &error)) {
         std::fprintf(stderr, "%s\n", error.ToString().c_str());
         std::exit(1);
     }
+    // The stick exists before the first press, as the game's user interface makes it, so that
+    // the press's first frame is read.
+    InputTouch::Instance();
     world_->StepFrames(2);
 }
 

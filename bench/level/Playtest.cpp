@@ -3,10 +3,13 @@
 // it walks the level's pushing route first. Prints, per level, how each wave went (when it
 // began, when it was cleared, kills, the character's health), the outcome and how much faster
 // than real time the level ran. Level designers read it to tune waves; it asserts nothing.
+// Arguments: level scene names (default: the five of the chapter), --gun=N to play with the gun
+// of upgrade N (0 pistol) instead of the saved one.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "gameplay/character/Character.h"
 #include "gameplay/character/CoinManager.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
@@ -133,12 +137,14 @@ std::vector<Vector3> PushRoute(World& world) {
     return route;
 }
 
-void PlayLevel(const std::string& scene) {
+void PlayLevel(const std::string& scene, int gun) {
     LevelWorld level(scene);
     World& world = level.world();
     Core* core = Core::Instance();
     Character* hero = core->Character();
     EnemyManager* waves = core->EnemyManager();
+    if (gun >= 0 && hero->GunSystem() && hero->GunSystem()->GetGun())
+        hero->GunSystem()->ChangeGun(gun);
     const Vector3 home = hero->transform()->position();
     StickPlayer stick(world);
     std::vector<Vector3> route = core->CanShot() ? std::vector<Vector3>{} : PushRoute(world);
@@ -219,11 +225,17 @@ void PlayLevel(const std::string& scene) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> scenes;
-    for (int i = 1; i < argc; ++i)
-        scenes.push_back(argv[i]);
+    int gun = -1;  // the saved record's gun
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--gun=", 0) == 0)
+            gun = std::atoi(a.c_str() + 6);
+        else
+            scenes.push_back(a);
+    }
     if (scenes.empty())
         scenes = {"Level1", "Level2", "Level3", "Level4", "Level5"};
     for (const std::string& s : scenes)
-        PlayLevel(s);
+        PlayLevel(s, gun);
     return 0;
 }

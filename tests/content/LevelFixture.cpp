@@ -5,15 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game/InstallGame.h"
 #include "data/DICT_LEVEL.h"
 #include "events/EEventType.h"
 #include "events/EventManager.h"
 #include "events/GameEvent.h"
-#include "gameplay/GameplayComponents.h"
-#include "input/InputComponents.h"
-#include "platform/engine/Engine.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 
 namespace brelka::test {
@@ -21,10 +18,7 @@ namespace brelka::test {
 using namespace platform;
 
 LevelFixture::LevelFixture() {
-    InstallEngine(world());
-    auto& registry = ComponentRegistry::Of(world());
-    RegisterGameplayComponents(registry);
-    RegisterInputComponents(registry);
+    InstallGame(world());
 }
 
 bool LevelFixture::LoadLevel(const std::string& scene) {

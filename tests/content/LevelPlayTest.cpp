@@ -21,6 +21,7 @@
 #include "gameplay/zones/Obstacle.h"
 #include "gameplay/zones/ObstaclePlace.h"
 #include "gameplay/zones/PathProbe.h"
+#include "input/InputTouch.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavigationSystem.h"
 
@@ -126,6 +127,55 @@ TEST_F(GunlessLevelTest, IsWonOnceEveryObstacleSitsInItsPlaceAndAnEnemyIsOut) {
     ASSERT_TRUE(core_->IsOver());
     EXPECT_GE(waves->pool->ActiveCount(), 1);
     EXPECT_GT(core_->Character()->Health(), 0) << "sealed, yet the character was beaten";
+}
+
+// Played as a finger would: the stick walks the character behind each obstacle and pushes it
+// through its spot into the nearest place; once all are in, the first enemy out finds no way.
+TEST_F(GunlessLevelTest, IsWonByPushingEveryObstacleIntoItsPlaceWithTheStick) {
+    ASSERT_NE(core_, nullptr);
+    InputTouch::Instance();  // the stick reads the press from its first frame
+    Frames(1);
+    std::vector<Vector3> route;
+    auto obstacles = world().FindObjectsOfType<Obstacle>();
+    for (ObstaclePlace* place : world().FindObjectsOfType<ObstaclePlace>()) {
+        Vector3 p = place->transform()->position();
+        Obstacle* nearest = nullptr;
+        for (Obstacle* o : obstacles)
+            if (!nearest || glm::length(o->transform()->position() - p) <
+                                glm::length(nearest->transform()->position() - p))
+                nearest = o;
+        ASSERT_NE(nearest, nullptr);
+        Vector3 o = nearest->transform()->position();
+        Vector3 dir = glm::normalize(Vector3(p.x - o.x, 0, p.z - o.z));
+        route.insert(route.end(), {o - dir * 1.3f, p - dir * 0.9f, p - dir * 2.5f});
+    }
+    StartPlay();
+    const Vector2 centre(400, 300);
+    const float radius = InputTouch::Instance()->radius;
+    world().scriptedInput().SetMouse(centre, true);
+    Frames(1);
+    Character* hero = core_->Character();
+    std::size_t step = 0;
+    for (int frame = 0; frame < 60 * 12 && step < route.size(); ++frame) {
+        Vector3 at = hero->transform()->position();
+        Vector3 d(route[step].x - at.x, 0, route[step].z - at.z);
+        if (glm::length(d) < 0.35f) {
+            ++step;
+            continue;
+        }
+        d = glm::normalize(d);
+        world().scriptedInput().SetMouse(centre + Vector2(d.x, d.z) * radius, true);
+        Frames(1);
+    }
+    world().scriptedInput().SetMouse(centre, false);
+    EXPECT_EQ(step, route.size()) << "the character got stuck on its way";
+    Seconds(1.5);  // the last snap
+    probe_->Refresh();
+    EXPECT_TRUE(probe_->AllSealed()) << "a pushed obstacle missed its place";
+    for (int frame = 0; frame < 60 * 20 && !core_->IsOver(); ++frame)
+        Frames(1);
+    EXPECT_TRUE(core_->IsOver());
+    EXPECT_GT(hero->Health(), 0);
 }
 
 }  // namespace
