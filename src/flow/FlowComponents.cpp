@@ -46,9 +46,8 @@ void RegisterFlowComponents(platform::ComponentRegistry& registry) {
     registry.Register<SceneChangeController>([](SceneChangeController& c, FieldVisitor& v) {
         platform::Field(v, "loadingSceneName", c.m_loadingSceneName);
     });
-    registry.Register<ChangeSceneLoading>([](ChangeSceneLoading& c, FieldVisitor& v) {
-        platform::Field(v, "loadSlider", c.m_loadSlider);
-    });
+    registry.Register<ChangeSceneLoading>(
+        [](ChangeSceneLoading& c, FieldVisitor& v) { platform::Field(v, "loadSlider", c.m_loadSlider); });
     registry.Register<GameSaverApplication>();
     registry.Register<GameItemManager>();
     registry.Register<EventManager>([](EventManager& m, FieldVisitor& v) {
