@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "foundation/Pool.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -24,31 +25,13 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/tween/Tweens.h"
 
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
 namespace {
 
 using namespace platform;
 
 // Bullet allocates through its own hook, not operator new: count those too.
 void* CountedBulletAlloc(size_t size) {
-    ++g_allocations;
+    bench_support::CountAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* p) {
@@ -145,11 +128,11 @@ void BM_LevelFrame(benchmark::State& state) {
     Tweens::Scale(level.zone->transform(), Vector3(2), 1000.0f);
     for (int i = 0; i < 300; ++i)
         level.Frame();  // warm: pools full, lists grown
-    const long before = g_allocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state)
         level.Frame();
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PoolCycle(benchmark::State& state) {
@@ -174,11 +157,11 @@ void BM_PoolCycle(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i)
         cycle();
-    const long before = g_allocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state)
         cycle();
     state.counters["allocs_per_cycle"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 /// 200 agents walking at the target, with or without an obstacle pushed every frame.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "ArenaScene.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,31 +28,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
-// Every heap allocation of the program, ours through operator new and Bullet's through its
-// allocator hook, so the benchmark can show what one step allocates.
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
 namespace {
 
 void* CountedBulletAlloc(size_t size) {
-    ++g_allocations;
+    bench_support::CountAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* p) {
@@ -461,18 +441,18 @@ int main(int argc, char** argv) {
     ComponentArena arena;
     for (int i = 0; i < 100; ++i)
         arena.Step();
-    long before = g_allocations.load();
+    long before = bench_support::AllocationCount();
     for (int i = 0; i < 100; ++i)
         arena.Step();
     std::printf("\nheap allocations per step through the component layer, Bullet's included: %.2f\n",
-                (g_allocations.load() - before) / 100.0);
-    before = g_allocations.load();
+                (bench_support::AllocationCount() - before) / 100.0);
+    before = bench_support::AllocationCount();
     arena.Raycasts();
-    long rayAllocations = g_allocations.load() - before;
-    before = g_allocations.load();
+    long rayAllocations = bench_support::AllocationCount() - before;
+    before = bench_support::AllocationCount();
     arena.Overlaps();
     std::printf("heap allocations per query: raycast %.2f, overlap sphere %.2f (Bullet's own)\n",
-                rayAllocations / 200.0, (g_allocations.load() - before) / 200.0);
+                rayAllocations / 200.0, (bench_support::AllocationCount() - before) / 200.0);
     benchmark::Shutdown();
     return 0;
 }

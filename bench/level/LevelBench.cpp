@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "LevelWorld.h"
 #include "foundation/Pool.h"
 #include "foundation/PoolManager.h"
@@ -29,26 +30,6 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-
-// Every heap allocation of the program, so the benchmark can show what a steady frame allocates.
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -207,17 +188,18 @@ void PrintRatioAndAllocations() {
         double g = 0, e = 0;
         {
             GameArena game(kBigLevel, kEnemies, kBullets);
-            long before = g_allocations.load();
+            long before = bench_support::AllocationCount();
             g = SecondsFor(game, perRound);
-            allocationsPerFrame = static_cast<double>(g_allocations.load() - before) / perRound;
+            allocationsPerFrame = static_cast<double>(bench_support::AllocationCount() - before) / perRound;
             enemies = game.Enemies();
             bullets = game.BulletsInFlight();
         }
         {
             EngineArena engine(kBigLevel, kEnemies);
-            long before = g_allocations.load();
+            long before = bench_support::AllocationCount();
             e = SecondsFor(engine, perRound);
-            engineAllocationsPerFrame = static_cast<double>(g_allocations.load() - before) / perRound;
+            engineAllocationsPerFrame =
+                static_cast<double>(bench_support::AllocationCount() - before) / perRound;
         }
         gameTotal += g;
         engineTotal += e;

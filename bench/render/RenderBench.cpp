@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
@@ -23,25 +24,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/sdl/GlWindow.h"
-
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -155,9 +137,9 @@ void BM_SimulationFrame(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = bench_support::AllocationCount();
         arena.world->Step();
-        allocations += g_allocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -175,10 +157,10 @@ void BM_RenderedFrame(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = bench_support::AllocationCount();
         arena.world->Step();
         glFinish();
-        allocations += g_allocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
         ++frames;
     }
     const GlFrameStats& s = arena.renderer->stats();
@@ -196,10 +178,10 @@ void BM_DrawOnly(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = bench_support::AllocationCount();
         arena.system->DrawFrame();
         glFinish();
-        allocations += g_allocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
         ++frames;
     }
     state.counters["drawCalls"] = arena.renderer->stats().drawCalls;
