@@ -18,8 +18,8 @@ TEST(BulletMemoryTest, BlocksAreAlignedUsableAndRecycledBySize) {
         std::size_t size;
         int alignment;
     };
-    const Case cases[] = {{0, 16}, {1, 16}, {48, 16}, {200, 16}, {1024, 16}, {1025, 16}, {100000, 16},
-                          {24, 4},  {64, 64}, {3000, 128}};
+    const Case cases[] = {{0, 16},    {1, 16},      {48, 16}, {200, 16}, {1024, 16},
+                          {1025, 16}, {100000, 16}, {24, 4},  {64, 64},  {3000, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.alignment);
         void* a = BulletMemory::Allocate(c.size, c.alignment);
