@@ -2,9 +2,8 @@
 // flight. The engine's share of that frame (the physics steps and the navigation agents'
 // update, over the level's own bodies, shapes and agents) is timed inside the same frames, so
 // the ratio of the whole frame to it is what the game's components add. Also prints the heap
-// allocations of a steady frame (Bullet's own allocator counted too) and how much faster than
-// real time a headless level with 30 enemies runs.
-#include <LinearMath/btAlignedAllocator.h>
+// allocations of a steady frame (the physics engine allocates through operator new too) and how
+// much faster than real time a headless level with 30 enemies runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,21 +37,6 @@ constexpr const char* kSmallLevel = "Level1";
 constexpr int kEnemies = 200;
 constexpr int kBullets = 100;
 constexpr int kWarmUpFrames = 120;
-
-// Bullet allocates through its own hook, not operator new: count those too, and apart.
-long g_bulletAllocations = 0;
-void* CountedBulletAlloc(size_t size) {
-    ++g_bulletAllocations;
-    bench_support::CountAllocation();
-    return std::malloc(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
-    return true;
-}();
 
 /// Seconds spent inside the engine's physics steps and navigation update.
 struct EngineTime {
@@ -196,17 +180,15 @@ double SecondsFor(Arena& arena, int frames) {
 void PrintRatioAndAllocations() {
     std::vector<double> ratios;
     double frameTotal = 0, physicsTotal = 0, navigationTotal = 0;
-    double allocationsPerFrame = 0, bulletAllocationsPerFrame = 0;
+    double allocationsPerFrame = 0;
     int enemies = 0, bullets = 0;
     const int rounds = 5, perRound = 240;
     for (int r = 0; r < rounds; ++r) {
         GameArena game(kBigLevel, kEnemies, kBullets);
         const EngineTime engineBefore = game.Engine();
         const long before = bench_support::AllocationCount();
-        const long bulletBefore = g_bulletAllocations;
         const double seconds = SecondsFor(game, perRound);
         allocationsPerFrame = static_cast<double>(bench_support::AllocationCount() - before) / perRound;
-        bulletAllocationsPerFrame = static_cast<double>(g_bulletAllocations - bulletBefore) / perRound;
         const double physics = game.Engine().physics - engineBefore.physics;
         const double navigation = game.Engine().navigation - engineBefore.navigation;
         enemies = game.Enemies();
@@ -224,8 +206,7 @@ void PrintRatioAndAllocations() {
     std::printf("  of it physics steps  %8.1f us\n", 1e6 * physicsTotal / frames);
     std::printf("  of it agent update   %8.1f us\n", 1e6 * navigationTotal / frames);
     std::printf("  ratio (median of %d rounds) %.3f   target <= 1.10\n", rounds, ratios[ratios.size() / 2]);
-    std::printf("  heap allocations per steady frame: %.2f (of them Bullet's own %.2f)   target 0\n",
-                allocationsPerFrame, bulletAllocationsPerFrame);
+    std::printf("  heap allocations per steady frame: %.2f   target 0\n", allocationsPerFrame);
 }
 
 void PrintRealTimeFactor() {
