@@ -35,7 +35,8 @@ namespace {
 
 using namespace platform;
 
-// Bullet allocates through its own hook, not operator new: count those too.
+// Bullet allocates through its own hook, not operator new. The engine routes it to free lists
+// that take fresh blocks from operator new (counted there); where it does not, count them here.
 void* CountedBulletAlloc(size_t size) {
     bench_support::CountAllocation();
     return std::malloc(size);

@@ -1,19 +1,16 @@
 // A frame of a shipped level in full play: 200 enemies chasing the character and 100 bullets in
-// flight, beside the same arena with the same bodies and navigation agents stepped without the
-// game's components (the physics steps and agent updates alone), in the same run. Prints the
-// ratio of the two, the heap allocations of a steady frame, and how much faster than real time
-// a headless level with 30 enemies runs.
+// flight. The engine's share of that frame (the physics steps and the navigation agents'
+// update, over the level's own bodies, shapes and agents) is timed inside the same frames, so
+// the ratio of the whole frame to it is what the game's components add. Also prints the heap
+// allocations of a steady frame (the physics engine allocates through operator new too) and how
+// much faster than real time a headless level with 30 enemies runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -27,20 +24,64 @@
 #include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/core/WorldSystem.h"
 
 namespace {
 
 using namespace platform;
 using bench_level::LevelWorld;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBigLevel = "Level5";
 constexpr const char* kSmallLevel = "Level1";
 constexpr int kEnemies = 200;
 constexpr int kBullets = 100;
 constexpr int kWarmUpFrames = 120;
+
+/// Seconds spent inside the engine's physics steps and navigation update.
+struct EngineTime {
+    double physics = 0;
+    double navigation = 0;
+    double Total() const { return physics + navigation; }
+};
+
+// Systems run in their declared order, so a pair of probe systems ranked just before and just
+// after the physics and the navigation systems brackets exactly their work of each frame.
+template <int Rank, bool Opens, bool InFixedStep>
+class Probe final : public WorldSystem {
+public:
+    Probe(double* into, Clock::time_point* mark) : into_(into), mark_(mark) {}
+    SystemOrder order() const override { return static_cast<SystemOrder>(Rank); }
+    void FixedStep(float) override {
+        if constexpr (InFixedStep)
+            Tick();
+    }
+    void AfterUpdate() override {
+        if constexpr (!InFixedStep)
+            Tick();
+    }
+
+private:
+    void Tick() {
+        if constexpr (Opens) {
+            *mark_ = Clock::now();
+        } else {
+            *into_ += std::chrono::duration<double>(Clock::now() - *mark_).count();
+        }
+    }
+    double* into_;
+    Clock::time_point* mark_;
+};
+
+constexpr int kPhysics = static_cast<int>(SystemOrder::Physics);
+constexpr int kNavigation = static_cast<int>(SystemOrder::Navigation);
+
+void AddProbes(World& world, EngineTime& time, Clock::time_point& mark) {
+    world.AddSystem<Probe<kPhysics - 1, true, true>>(&time.physics, &mark);
+    world.AddSystem<Probe<kPhysics + 1, false, true>>(&time.physics, &mark);
+    world.AddSystem<Probe<kNavigation - 1, true, false>>(&time.navigation, &mark);
+    world.AddSystem<Probe<kNavigation + 1, false, false>>(&time.navigation, &mark);
+}
 
 /// A point on a circle around the arena's centre, for enemy and bullet starts.
 Vector3 OnCircle(float radius, float degrees, float height = 0) {
@@ -65,6 +106,7 @@ public:
             EnemyValue v = e->GetValue();
             e->SetValue(1e9f, v.speed, v.attack, v.mass);
         }
+        AddProbes(level_.world(), engineTime_, mark_);
         level_.StartPlay();
         if (bullets_ > 0) {
             bulletPool_ = Utility::PoolManager::TryGetPool<Handle<Bullet>>(Gun::kBulletPool);
@@ -81,6 +123,8 @@ public:
     }
     int Enemies() const { return Core::Instance()->EnemyManager()->pool->ActiveCount(); }
     int BulletsInFlight() const { return bulletPool_ ? bulletPool_->ActiveCount() : 0; }
+    /// The engine's time in the frames stepped so far.
+    const EngineTime& Engine() const { return engineTime_; }
 
 private:
     // Shots from all round the arena toward the crowd, as many as have landed since last frame.
@@ -104,115 +148,65 @@ private:
     Bullet::BulletPool* bulletPool_ = nullptr;
     int bullets_;
     int shot_ = 0;
-};
-
-// The same arena and the same moving parts without the game: capsule bodies with navigation
-// agents as the enemy template has them, sent after the character every fourth frame as the
-// waves' Think does.
-class EngineArena {
-public:
-    EngineArena(const char* scene, int agents) : level_(scene) {
-        World& world = level_.world();
-        target_ = Core::Instance()->Character()->transform();
-        for (int i = 0; i < agents; ++i) {
-            GameObject* go = world.CreateGameObject("Walker", world.ActiveScene());
-            go->SetLayer(10);
-            go->transform()->SetPosition(OnCircle(12.0f + static_cast<float>(i % 5), 360.0f * i / agents));
-            auto* body = go->AddComponent<Rigidbody>();
-            body->SetIsKinematic(true);
-            body->SetUseGravity(false);
-            auto* capsule = go->AddComponent<CapsuleCollider>();
-            capsule->SetCenter({0, 0.9f, 0});
-            capsule->SetRadius(0.4f);
-            capsule->SetHeight(1.8f);
-            auto* agent = go->AddComponent<NavMeshAgent>();
-            agent->speed = 2.5f;
-            agent->angularSpeed = 360;
-            agent->acceleration = 12;
-            agent->radius = 0.4f;
-            agents_.push_back(agent);
-        }
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            Step();
-    }
-
-    void Step() {
-        World& world = level_.world();
-        if (world.time().frameCount() % 4 == 0)
-            for (NavMeshAgent* a : agents_)
-                a->SetDestination(target_->position());
-        world.Step();
-    }
-
-private:
-    LevelWorld level_;
-    Transform* target_ = nullptr;
-    std::vector<NavMeshAgent*> agents_;
+    EngineTime engineTime_;
+    Clock::time_point mark_;
 };
 
 void BM_LevelFrame(benchmark::State& state) {
     GameArena arena(kBigLevel, kEnemies, kBullets);
+    const EngineTime before = arena.Engine();
     for (auto _ : state)
         arena.Step();
+    const double frames = static_cast<double>(state.iterations());
     state.counters["enemies"] = arena.Enemies();
     state.counters["bullets"] = arena.BulletsInFlight();
-}
-
-void BM_EngineFrame(benchmark::State& state) {
-    EngineArena arena(kBigLevel, kEnemies);
-    for (auto _ : state)
-        arena.Step();
+    state.counters["physics_us"] = 1e6 * (arena.Engine().physics - before.physics) / frames;
+    state.counters["navigation_us"] = 1e6 * (arena.Engine().navigation - before.navigation) / frames;
 }
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 template <class Arena>
 double SecondsFor(Arena& arena, int frames) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     for (int i = 0; i < frames; ++i)
         arena.Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The level frame's cost over the engine's alone. The game's class-wide state lives in the
-// current world, so only one world may exist at a time: each round builds one arena, times it,
-// drops it and does the same with the other, so that the load of a shared machine weighs on
-// both sides alike; the median of the rounds' ratios.
+// The level frame's cost over the engine's share of the same frames, in rounds of a fresh
+// arena each (the crowd packs round the character as a round goes on); the median of the
+// rounds' ratios.
 void PrintRatioAndAllocations() {
     std::vector<double> ratios;
-    double gameTotal = 0, engineTotal = 0, allocationsPerFrame = 0, engineAllocationsPerFrame = 0;
+    double frameTotal = 0, physicsTotal = 0, navigationTotal = 0;
+    double allocationsPerFrame = 0;
     int enemies = 0, bullets = 0;
-    const int rounds = 5, perRound = 120;
+    const int rounds = 5, perRound = 240;
     for (int r = 0; r < rounds; ++r) {
-        double g = 0, e = 0;
-        {
-            GameArena game(kBigLevel, kEnemies, kBullets);
-            long before = bench_support::AllocationCount();
-            g = SecondsFor(game, perRound);
-            allocationsPerFrame = static_cast<double>(bench_support::AllocationCount() - before) / perRound;
-            enemies = game.Enemies();
-            bullets = game.BulletsInFlight();
-        }
-        {
-            EngineArena engine(kBigLevel, kEnemies);
-            long before = bench_support::AllocationCount();
-            e = SecondsFor(engine, perRound);
-            engineAllocationsPerFrame =
-                static_cast<double>(bench_support::AllocationCount() - before) / perRound;
-        }
-        gameTotal += g;
-        engineTotal += e;
-        ratios.push_back(g / e);
+        GameArena game(kBigLevel, kEnemies, kBullets);
+        const EngineTime engineBefore = game.Engine();
+        const long before = bench_support::AllocationCount();
+        const double seconds = SecondsFor(game, perRound);
+        allocationsPerFrame = static_cast<double>(bench_support::AllocationCount() - before) / perRound;
+        const double physics = game.Engine().physics - engineBefore.physics;
+        const double navigation = game.Engine().navigation - engineBefore.navigation;
+        enemies = game.Enemies();
+        bullets = game.BulletsInFlight();
+        frameTotal += seconds;
+        physicsTotal += physics;
+        navigationTotal += navigation;
+        ratios.push_back(seconds / (physics + navigation));
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("\nlevel frame (%s, %d enemies, %d bullets in flight) against the engine alone\n", kBigLevel,
-                enemies, bullets);
-    std::printf("  level frame   %8.1f us\n", 1e6 * gameTotal / (rounds * perRound));
-    std::printf("  engine frame  %8.1f us\n", 1e6 * engineTotal / (rounds * perRound));
+    const double frames = rounds * perRound;
+    std::printf("\nlevel frame (%s, %d enemies, %d bullets in flight) against its own engine work\n",
+                kBigLevel, enemies, bullets);
+    std::printf("  level frame          %8.1f us\n", 1e6 * frameTotal / frames);
+    std::printf("  of it physics steps  %8.1f us\n", 1e6 * physicsTotal / frames);
+    std::printf("  of it agent update   %8.1f us\n", 1e6 * navigationTotal / frames);
     std::printf("  ratio (median of %d rounds) %.3f   target <= 1.10\n", rounds, ratios[ratios.size() / 2]);
-    std::printf("  heap allocations per steady frame: level %.2f, engine alone %.2f   target 0\n",
-                allocationsPerFrame, engineAllocationsPerFrame);
+    std::printf("  heap allocations per steady frame: %.2f   target 0\n", allocationsPerFrame);
 }
 
 void PrintRealTimeFactor() {

@@ -78,6 +78,54 @@ TEST_P(LevelPlayTest, TheFirstWaveSpawnsChasesAndDies) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::ValuesIn(ShippedLevelScenesForListing()),
                          [](const auto& info) { return info.param; });
 
+// A crowd can shove the character into a wall further than the physics would let it walk
+// (a kinematic enemy moved into it pushes without limit). Put it well into each outer wall, as
+// such a shove leaves it: it must stay on the floor and come back out on the arena's side.
+class LevelWallTest : public LevelFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LevelWallTest, ACharacterShovedIntoAnOuterWallStaysOnTheFloorAndComesBackOut) {
+    ASSERT_TRUE(LoadLevel(GetParam()));
+    Frames(2);
+    Core* core = Core::Instance();
+    ASSERT_NE(core, nullptr);
+    Character* hero = core->Character();
+    ASSERT_NE(hero, nullptr);
+    hero->SetMaxHealth(1e6f);
+    hero->ResetHealth();
+    for (const char* name : {"Wall North", "Wall South", "Wall East", "Wall West"}) {
+        SCOPED_TRACE(name);
+        GameObject* wall = world().Find(name);
+        ASSERT_NE(wall, nullptr);
+        const Vector3 centre = wall->transform()->position();
+        const Vector3 size = wall->transform()->localScale();
+        // The wall's inner face, toward the arena's middle, and the way into the wall.
+        const bool alongX = size.x < size.z;
+        Vector3 into = alongX ? Vector3(centre.x > 0 ? 1 : -1, 0, 0) : Vector3(0, 0, centre.z > 0 ? 1 : -1);
+        const float half = alongX ? size.x / 2 : size.z / 2;
+        Vector3 face =
+            alongX ? Vector3(centre.x - into.x * half, 0, 3) : Vector3(3, 0, centre.z - into.z * half);
+        // The capsule (0.4 m) wholly past the wall's face, held there for a quarter of a second as a
+        // crowd keeps leaning on it, then let go.
+        for (int frame = 0; frame < 15; ++frame) {
+            Vector3 at = hero->transform()->position();
+            hero->transform()->SetPosition(Vector3(face.x, at.y, face.z) + into * 0.5f);
+            Frames(1);
+        }
+        float lowest = hero->transform()->position().y;
+        for (int frame = 0; frame < 60 * 2; ++frame) {
+            Frames(1);
+            lowest = std::min(lowest, hero->transform()->position().y);
+        }
+        const Vector3 end = hero->transform()->position();
+        EXPECT_GT(lowest, -0.5f) << "the character fell; it ended at " << end.x << ", " << end.y << ", "
+                                 << end.z;
+        EXPECT_LT(glm::dot(end - face, into), 0.05f) << "the character was not pushed back out of the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWallTest, ::testing::ValuesIn(ShippedLevelScenesForListing()),
+                         [](const auto& info) { return info.param; });
+
 class GunlessLevelTest : public LevelFixture {
 protected:
     void SetUp() override {

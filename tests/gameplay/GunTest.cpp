@@ -54,6 +54,10 @@ TEST_F(GunTest, TheNearestEnemyInSightIsTheTarget) {
         {"behind a wall", {{0, 0, 5}}, true, -1},
         {"the nearer behind a wall, the farther in sight", {{0, 0, 4}, {-6, 0, -1}}, true, 1},
         {"behind another enemy the front one", {{0, 0, 6}, {0, 0, 3}}, false, 1},
+        {"the nearest in sight, whatever the order found",
+         {{-6, 0, -1}, {0, 0, 4}, {4, 0, -4}, {0, 0, -6.5f}},
+         true,
+         2},
     };
     for (const Case& c : cases) {
         std::vector<Dummy*> made;

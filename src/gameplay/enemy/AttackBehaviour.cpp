@@ -10,6 +10,11 @@
 using platform::Physics;
 using platform::Vector3;
 
+namespace {
+constexpr float kCycleSeconds = 2.0f;  // an attack cycle's cool-down
+constexpr float kWideSeconds = 1.0f;   // how long the search stays widened after a cycle
+}  // namespace
+
 platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
     return transform()->TransformPoint(attackPoint);
 }
@@ -36,8 +41,13 @@ platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {
 bool AttackBehaviour::PrepareAttack() {
     if (attacking_)
         return false;
-    Utility::StartTimer(*this, 2.0f,
-                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
+    // The cycle's timer is made once and restarted: an enemy at the character attacks all along.
+    if (cycle_)
+        cycle_->Restart();
+    else
+        cycle_ =
+            Utility::StartTimer(*this, kCycleSeconds,
+                                Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
     attacking_ = true;
     return true;
 }
@@ -55,8 +65,14 @@ bool AttackBehaviour::Attack() {
 void AttackBehaviour::ResetAttack() {
     attacking_ = false;
     searchRate += 0.1f;
-    Utility::StartTimer(*this, 1.0f,
-                        Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
+    // Each widening is narrowed once: a widening still running (ResetAttack called again within
+    // the second) gets a timer of its own.
+    if (narrow_ && narrow_->IsDone())
+        narrow_->Restart();
+    else
+        narrow_ =
+            Utility::StartTimer(*this, kWideSeconds,
+                                Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
 }
 
 void AttackBehaviour::NarrowSearch() {

@@ -2,10 +2,15 @@
 // the blow itself (landed by the attack clip's "OnAttack" event).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+
+namespace Utility {
+class Timer;
+}
 
 namespace platform {
 class FieldVisitor;
@@ -52,5 +57,7 @@ private:
     void NarrowSearch();
 
     bool attacking_ = false;
-    std::vector<platform::Collider*> hits_;  // reused by the sphere queries
+    std::vector<platform::Collider*> hits_;   // reused by the sphere queries
+    std::shared_ptr<Utility::Timer> cycle_;   // the attack cycle, restarted by each PrepareAttack
+    std::shared_ptr<Utility::Timer> narrow_;  // ends the last widening of the search
 };

@@ -208,7 +208,12 @@ void Enemy::OnHit() {
     if (!r || !mat_Hit)
         return;
     r->SetSharedMaterial(mat_Hit);
-    StartTimer(*this, kFlashSeconds, Timer::CompleteCallback::Bind(this, &Enemy::FlashDone));
+    // One timer for every flash, restarted by each hit: under fire a hit comes every few
+    // frames, and the look is back 0.05 s after the latest one.
+    if (flash_)
+        flash_->Restart();
+    else
+        flash_ = StartTimer(*this, kFlashSeconds, Timer::CompleteCallback::Bind(this, &Enemy::FlashDone));
 }
 
 void Enemy::FlashDone() {

@@ -99,4 +99,5 @@ private:
     platform::Color color_Defalut{1};
     platform::Color color_Death{0};
     std::shared_ptr<Utility::Timer> dissolveIn_;  // killed by a death, so the fade owns the material
+    std::shared_ptr<Utility::Timer> flash_;       // the hit flash, restarted by every hit
 };

@@ -23,6 +23,7 @@ void GunSystem::EditableFields(GunSystem& g, platform::FieldVisitor& v) {
 
 void GunSystem::Awake() {
     candidates.reserve(kCandidateCapacity);
+    candidateDistances.reserve(kCandidateCapacity);
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
     gunIndex = saver.Record().gun.gunIndex;
@@ -71,10 +72,27 @@ platform::Transform* GunSystem::Search() {
         return nullptr;
     const Vector3 pos = transform()->position();
     const int n = platform::Physics::OverlapSphereNonAlloc(pos, g->attackRange, candidates, g->targetMask);
+    candidateDistances.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        candidateDistances[static_cast<std::size_t>(i)] =
+            platform::Distance(candidates[static_cast<std::size_t>(i)]->transform()->position(), pos);
+    // Rays go out nearest candidate first and stop once the next candidate is no nearer than
+    // the best target seen: a target nearer than that is a candidate itself and has had its
+    // own ray. In a crowd that is one or two rays instead of one per enemy in range.
     float best = std::numeric_limits<float>::max();
     platform::Transform* target = nullptr;
-    for (int i = 0; i < n; ++i) {
-        platform::Collider* c = candidates[static_cast<std::size_t>(i)];
+    constexpr float kTried = std::numeric_limits<float>::infinity();
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < n; ++i)  // the first of equals, as they came, wins
+            if (candidateDistances[static_cast<std::size_t>(i)] < best &&
+                (next < 0 || candidateDistances[static_cast<std::size_t>(i)] <
+                                 candidateDistances[static_cast<std::size_t>(next)]))
+                next = i;
+        if (next < 0)
+            break;
+        candidateDistances[static_cast<std::size_t>(next)] = kTried;
+        platform::Collider* c = candidates[static_cast<std::size_t>(next)];
         const Vector3 toward = c->transform()->position() - pos;
         auto hit = platform::Physics::Raycast(pos + Vector3(0, 1, 0), toward, g->attackRange, ~g->ignoreMask);
         if (!hit || !hit->transform || !hit->transform->gameObject()->CompareTag(targetTag))

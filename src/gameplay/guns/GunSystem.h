@@ -58,6 +58,7 @@ private:
     int gunIndex = 0;
     platform::Handle<Gun> gun;
     std::vector<platform::Collider*> candidates;  // reused by every search
+    std::vector<float> candidateDistances;        // metres from the character, per candidate
     platform::Handle<platform::Transform> lastTarget;
     long long lastSearchFrame = -1;
 };

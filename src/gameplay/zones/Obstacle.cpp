@@ -42,7 +42,11 @@ void Obstacle::OnHit() {
     if (!r || !r->sharedMaterial())
         return;
     r->material()->SetColor(kBaseColor, hitColor);
-    Utility::StartTimer(*this, kFlashSeconds, Timer::CompleteCallback::Bind(this, &Obstacle::FlashDone));
+    if (flash_)  // one timer for every flash, restarted by each hit
+        flash_->Restart();
+    else
+        flash_ = Utility::StartTimer(*this, kFlashSeconds,
+                                     Timer::CompleteCallback::Bind(this, &Obstacle::FlashDone));
 }
 
 void Obstacle::FlashDone() {

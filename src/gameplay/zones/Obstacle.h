@@ -3,11 +3,17 @@
 // by walking into it; an obstacle place may snap it in and freeze it.
 #pragma once
 
+#include <memory>
+
 #include "gameplay/level/Entity.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
+
+namespace Utility {
+class Timer;
+}
 
 namespace platform {
 class FieldVisitor;
@@ -52,4 +58,5 @@ private:
 
     platform::Handle<platform::Renderer> renderer_;
     platform::Color defalutColor_{1};
+    std::shared_ptr<Utility::Timer> flash_;  // the hit flash, restarted by every hit
 };

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "platform/physics/BulletMemory.h"
 
 namespace platform {
 
 namespace {
+
+// Before main, so that no Bullet block is ever made by another allocator.
+[[maybe_unused]] const bool g_bulletMemory = (BulletMemory::Install(), true);
 
 constexpr float kMinMass = 1e-7f;
 // Bullet needs a finite ray end; far beyond any arena, near enough for float precision.
@@ -40,26 +46,79 @@ btVector3 AngularFactor(uint32_t c) {
                      c & kFreezeRotationZ ? 0 : 1);
 }
 
+btVector3 BoxHalfExtents(const ShapeDesc& d) {
+    return ToBt(glm::max(glm::abs(d.size) * 0.5f, glm::vec3(1e-4f)));
+}
+btScalar SphereRadius(const ShapeDesc& d) {
+    return std::max(std::abs(d.radius), 1e-4f);
+}
+btScalar CapsuleRadius(const ShapeDesc& d) {
+    return std::max(std::abs(d.radius), 1e-4f);
+}
+// A capsule shorter than its two caps is a sphere, as the height includes them.
+btScalar CapsuleCylinder(const ShapeDesc& d) {
+    return std::max(std::abs(d.height) - 2 * CapsuleRadius(d), 0.0f);
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d) {
     switch (d.type) {
-        case ShapeType::Box: {
-            glm::vec3 half = glm::max(glm::abs(d.size) * 0.5f, glm::vec3(1e-4f));
-            return std::make_unique<btBoxShape>(ToBt(half));
-        }
+        case ShapeType::Box:
+            return std::make_unique<btBoxShape>(BoxHalfExtents(d));
         case ShapeType::Sphere:
-            return std::make_unique<btSphereShape>(std::max(std::abs(d.radius), 1e-4f));
-        case ShapeType::Capsule: {
-            float radius = std::max(std::abs(d.radius), 1e-4f);
-            // A capsule shorter than its two caps is a sphere, as the height includes them.
-            float cylinder = std::max(std::abs(d.height) - 2 * radius, 0.0f);
+            return std::make_unique<btSphereShape>(SphereRadius(d));
+        case ShapeType::Capsule:
             if (d.direction == 0)
-                return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                return std::make_unique<btCapsuleShapeX>(CapsuleRadius(d), CapsuleCylinder(d));
             if (d.direction == 2)
-                return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-            return std::make_unique<btCapsuleShape>(radius, cylinder);
-        }
+                return std::make_unique<btCapsuleShapeZ>(CapsuleRadius(d), CapsuleCylinder(d));
+            return std::make_unique<btCapsuleShape>(CapsuleRadius(d), CapsuleCylinder(d));
     }
     return nullptr;
+}
+
+// Builds a T afresh in the storage of s, which holds a T.
+template <class T, class... A>
+void Renew(btCollisionShape* s, A... args) {
+    T* t = static_cast<T*>(s);
+    std::destroy_at(t);
+    ::new (static_cast<void*>(t)) T(args...);
+}
+
+// Gives s, made by MakeShape for a description of d's kind, d's dimensions without a new
+// allocation: a tweened zone changes size every frame.
+void RemakeShape(btCollisionShape* s, const ShapeDesc& d) {
+    switch (d.type) {
+        case ShapeType::Box:
+            Renew<btBoxShape>(s, BoxHalfExtents(d));
+            return;
+        case ShapeType::Sphere:
+            Renew<btSphereShape>(s, SphereRadius(d));
+            return;
+        case ShapeType::Capsule:
+            if (d.direction == 0)
+                Renew<btCapsuleShapeX>(s, CapsuleRadius(d), CapsuleCylinder(d));
+            else if (d.direction == 2)
+                Renew<btCapsuleShapeZ>(s, CapsuleRadius(d), CapsuleCylinder(d));
+            else
+                Renew<btCapsuleShape>(s, CapsuleRadius(d), CapsuleCylinder(d));
+            return;
+    }
+}
+
+// Two descriptions MakeShape turns into the same kind of Bullet shape.
+bool SameKind(const ShapeDesc& a, const ShapeDesc& b) {
+    if (a.type != b.type)
+        return false;
+    auto axis = [](int direction) { return direction == 0 || direction == 2 ? direction : 1; };
+    return a.type != ShapeType::Capsule || axis(a.direction) == axis(b.direction);
+}
+
+// One shape at the body's origin is handed to Bullet as it is; an offset or several shapes
+// need a compound.
+bool NeedsCompound(std::span<const ShapeDesc> shapes) {
+    if (shapes.size() != 1)
+        return !shapes.empty();
+    return shapes[0].center != glm::vec3(0) || shapes[0].rotation != glm::quat(1, 0, 0, 0);
 }
 
 // Each body keeps its two combine modes in Bullet's second user index: friction in the low
@@ -362,12 +421,9 @@ void PhysicsWorld::RebuildShape(Body& b, std::span<const ShapeDesc> shapes) {
         b.rigid->setCollisionShape(nullptr);
         return;
     }
-    const ShapeDesc& first = shapes[0];
-    bool centred = first.center == glm::vec3(0) && first.rotation == glm::quat(1, 0, 0, 0);
-    if (b.children.size() == 1 && centred) {
+    if (!NeedsCompound(shapes)) {
         b.shape = b.children[0].get();
     } else {
-        // Only offset or multiple shapes pay for a compound.
         b.compound =
             std::make_unique<btCompoundShape>(b.children.size() > 4, static_cast<int>(shapes.size()));
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -379,16 +435,47 @@ void PhysicsWorld::RebuildShape(Body& b, std::span<const ShapeDesc> shapes) {
     b.rigid->setCollisionShape(b.shape);
 }
 
+bool PhysicsWorld::RefitShape(Body& b, std::span<const ShapeDesc> shapes) {
+    if (shapes.empty() || shapes.size() != b.shapes.size() ||
+        NeedsCompound(shapes) != (b.compound != nullptr))
+        return false;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (!SameKind(shapes[i], b.shapes[i]))
+            return false;
+    b.shapes.assign(shapes.begin(), shapes.end());
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        RemakeShape(b.children[i].get(), shapes[i]);
+        if (b.compound)
+            b.compound->updateChildTransform(
+                static_cast<int>(i),
+                btTransform(ToBt(glm::normalize(shapes[i].rotation)), ToBt(shapes[i].center)), false);
+    }
+    if (b.compound)
+        b.compound->recalculateLocalAabb();
+    if (!b.inWorld)
+        return true;
+    // Contact points are held in the shapes' own spaces and would outlive a shrink; the pairs
+    // stay, and their contacts are found afresh in the next step.
+    if (btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle())
+        impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+    if (b.desc.type == BodyType::Dynamic) {
+        ApplyMass(b);
+        if (b.enabled)
+            b.rigid->activate(true);
+    }
+    impl_->world.updateSingleAabb(b.rigid.get());
+    return true;
+}
+
 void PhysicsWorld::SetShapes(BodyId id, std::span<const ShapeDesc> shapes) {
     Body* b = Find(id);
     if (!b)
         return;
     // Contacts follow a shape to its new index when its user data names it.
-    std::vector<void*> oldUser;
-    for (const ShapeDesc& s : b->shapes)
-        oldUser.push_back(s.userData);
     auto remap = [&](int oldIndex) -> int {
-        void* u = oldIndex >= 0 && oldIndex < static_cast<int>(oldUser.size()) ? oldUser[oldIndex] : nullptr;
+        void* u = oldIndex >= 0 && oldIndex < static_cast<int>(b->shapes.size())
+                      ? b->shapes[oldIndex].userData
+                      : nullptr;
         if (!u)
             return -1;
         for (size_t i = 0; i < shapes.size(); ++i)
@@ -409,6 +496,10 @@ void PhysicsWorld::SetShapes(BodyId id, std::span<const ShapeDesc> shapes) {
     }
     std::sort(previousPairs_.begin(), previousPairs_.end());
 
+    // Same kinds of shape in the same places: the body keeps its Bullet shapes, broadphase
+    // entry and pairs, and only their sizes change.
+    if (RefitShape(*b, shapes))
+        return;
     RemoveFromWorld(*b);
     RebuildShape(*b, shapes);
     AddToWorld(*b);

@@ -127,6 +127,9 @@ private:
     void AddToWorld(Body& body);
     void RemoveFromWorld(Body& body);
     void RebuildShape(Body& body, std::span<const ShapeDesc> shapes);
+    /// Resizes the body's Bullet shapes in place when shapes has the same kinds in the same
+    /// layout; returns false (and changes nothing) otherwise.
+    bool RefitShape(Body& body, std::span<const ShapeDesc> shapes);
     void ApplyType(Body& body);
     void ApplyMass(Body& body);
     void ApplyMaterial(Body& body);

@@ -52,6 +52,15 @@ TEST_F(AttackBehaviourTest, TheSearchReachesPartOfTheRadiusAndWidensForASecondAf
     Seconds(1.05);
     EXPECT_NEAR(attacker->searchRate, 0.7f, 1e-5f);
     EXPECT_FALSE(attacker->Search());
+
+    EXPECT_TRUE(attacker->PrepareAttack()) << "a later cycle runs as the first";
+    Seconds(2.05);
+    EXPECT_FALSE(attacker->Attacking());
+    EXPECT_NEAR(attacker->searchRate, 0.8f, 1e-5f);
+    attacker->ResetAttack();  // a second widening within the second: each is narrowed once
+    EXPECT_NEAR(attacker->searchRate, 0.9f, 1e-5f);
+    Seconds(1.05);
+    EXPECT_NEAR(attacker->searchRate, 0.7f, 1e-5f);
 }
 
 TEST_F(AttackBehaviourTest, ABlowHitsTheFirstEntityInTheFullRadiusOrNobody) {

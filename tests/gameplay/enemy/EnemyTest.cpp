@@ -100,6 +100,13 @@ TEST_F(EnemyTest, AHitFlashesTheHitMaterialForAMomentAndAKillingHitKeepsTheDeath
     EXPECT_EQ(Shown(e), e->mat_Hit);
     Seconds(0.1);
     EXPECT_EQ(Shown(e), e->DefaultMaterial());
+    e->Hit(1);
+    Seconds(0.03);
+    e->Hit(1);
+    Seconds(0.03);
+    EXPECT_EQ(Shown(e), e->mat_Hit) << "a hit within the flash keeps it";
+    Seconds(0.05);
+    EXPECT_EQ(Shown(e), e->DefaultMaterial()) << "a later flash ends as the first did";
 
     e->Hit(3);
     EXPECT_EQ(Shown(e), e->mat_Hit);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -125,6 +126,78 @@ TEST_F(PhysicsWorldTest, RaysAndOverlapsNameTheShapeOfACompoundBody) {
     ASSERT_EQ(world.OverlapSphere({-3, 0, 0}, 1, kAllLayers, found), 1);
     EXPECT_EQ(found[0].shapeUserData, &a);
     EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 3.2f, kAllLayers, found), 2);
+}
+
+TEST_F(PhysicsWorldTest, ResizedAndMovedShapesAreWhereTheirNewDescriptionSays) {
+    // A static body's shapes change size or place (kept in place when the kinds match, re-made
+    // otherwise); a ray along z at x = 1.5 must meet the new surface at once, without a step.
+    struct Case {
+        const char* what;
+        std::vector<ShapeDesc> before, after;
+        float distance;  // from z = -10 to the hit, or 0 for a miss
+    };
+    auto centred = [](ShapeDesc s, glm::vec3 c) {
+        s.center = c;
+        return s;
+    };
+    const Case cases[] = {
+        {"box grows", {Box({1, 1, 1})}, {Box({4, 1, 4})}, 8.0f},
+        {"box shrinks", {Box({4, 1, 4})}, {Box({1, 1, 1})}, 0},
+        {"sphere grows", {Sphere(0.5f)}, {Sphere(2.5f)}, 10.0f - std::sqrt(2.5f * 2.5f - 1.5f * 1.5f)},
+        {"offset box moves",
+         {centred(Box({1, 1, 1}), {-3, 0, 0})},
+         {centred(Box({1, 1, 1}), {1.5f, 0, 0})},
+         9.5f},
+        {"compound child grows",
+         {centred(Box({1, 1, 1}), {-3, 0, 0}), Sphere(0.5f)},
+         {centred(Box({1, 1, 1}), {-3, 0, 0}), Sphere(2.5f)},
+         10.0f - std::sqrt(2.5f * 2.5f - 1.5f * 1.5f)},
+        {"box becomes a sphere",
+         {Box({1, 1, 1})},
+         {Sphere(2.5f)},
+         10.0f - std::sqrt(2.5f * 2.5f - 1.5f * 1.5f)},
+        {"centred box gets an offset", {Box({1, 1, 1})}, {centred(Box({1, 1, 1}), {1.5f, 0, 0})}, 9.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        BodyId id = w.CreateBody(BodyDesc{});
+        w.SetShapes(id, c.before);
+        w.Step(kFixedTimeStep);
+        w.SetShapes(id, c.after);
+        RayHit hit;
+        bool didHit = w.Raycast({1.5f, 0, -10}, {0, 0, 1}, 20, kAllLayers, hit);
+        ASSERT_EQ(didHit, c.distance > 0);
+        if (didHit) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.01f);  // Bullet's rays meet round shapes to ~3 mm
+        }
+        EXPECT_EQ(w.ShapeCount(id), static_cast<int>(c.after.size()));
+    }
+}
+
+TEST_F(PhysicsWorldTest, AGrowingTriggerFindsABodyAndAShrinkingOneLetsItGo) {
+    int zoneTag = 0;
+    BodyId zone = Make(BodyType::Static, Box({1, 1, 1}, &zoneTag), {0, 0, 0}, 0, true);
+    BodyId ball = Make(BodyType::Kinematic, Sphere(0.25f), {2, 0, 0});
+    auto phases = [&] {
+        std::vector<TriggerPhase> out;
+        for (const TriggerEvent& e : world.TriggerEvents())
+            if (e.trigger == zone && e.other == ball)
+                out.push_back(e.phase);
+        return out;
+    };
+    Steps(2);
+    EXPECT_TRUE(phases().empty());
+    const ShapeDesc big = Box({6, 1, 6}, &zoneTag);
+    world.SetShapes(zone, std::span<const ShapeDesc>(&big, 1));
+    Steps(1);
+    EXPECT_EQ(phases(), std::vector<TriggerPhase>{TriggerPhase::Enter});
+    Steps(1);
+    EXPECT_EQ(phases(), std::vector<TriggerPhase>{TriggerPhase::Stay});
+    const ShapeDesc small = Box({1, 1, 1}, &zoneTag);
+    world.SetShapes(zone, std::span<const ShapeDesc>(&small, 1));
+    Steps(1);
+    EXPECT_EQ(phases(), std::vector<TriggerPhase>{TriggerPhase::Exit});
 }
 
 TEST_F(PhysicsWorldTest, OverlapSphereHonoursTheMaskAndReportsEachShapeOnce) {
