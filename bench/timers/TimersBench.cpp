@@ -1,6 +1,7 @@
 // One timer-updater pass over 10,000 running timers, with and without an update callback, and
 // as a baseline a plain loop calling one delegate on each of 10,000 heap objects. Prints the
-// time per pass and per timer, and each pass's cost as a ratio of the baseline's.
+// time per pass and per timer, and each pass's cost as a ratio of the baseline's. Also counts
+// what starting a short timer from a component allocates once warm.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "platform/core/Component.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/World.h"
 #include "timing/Timer.h"
+#include "timing/TimerExtensions.h"
 #include "timing/TimerUpdater.h"
 
 namespace {
@@ -91,16 +95,52 @@ void BM_TimerPass_OnUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTimers);
 }
 
+// A component starting a short timer with a member callback, as an enemy's hit flash does:
+// started, fired and dropped in one pass. Counts the heap allocations per timer once warm.
+void BM_StartTimer(benchmark::State& state) {
+    struct Flasher : platform::Component {
+        void Done() { ++flashes; }
+        int flashes = 0;
+    };
+    platform::WorldOptions options;
+    options.consoleEcho = false;
+    options.dataDir =
+        std::filesystem::temp_directory_path() / ("brelka-bench-timers-" + std::to_string(::getpid()));
+    platform::World world(options);
+    world.CreateScene("Bench");
+    Flasher* flasher = world.CreateGameObject("Enemy")->AddComponent<Flasher>();
+    auto flash = [flasher] {
+        Utility::StartTimer(*flasher, 0.0f, Utility::Timer::CompleteCallback::Bind(flasher, &Flasher::Done));
+    };
+    flash();
+    Utility::TimerUpdater* updater = world.FindObjectOfType<Utility::TimerUpdater>();
+    for (int i = 0; i < 10; ++i) {
+        flash();
+        updater->Update();
+    }
+    const long before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        flash();
+        updater->Update();
+    }
+    state.counters["allocs_per_timer"] = benchmark::Counter(
+        static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    if (flasher->flashes < state.iterations())
+        state.SkipWithError("timers did not fire");
+}
+
 BENCHMARK(BM_Baseline_DelegateLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimerPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimerPass_OnUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartTimer)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per pass for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration &&
+                run.benchmark_name() != "BM_StartTimer")  // one timer, not a pass over kTimers
                 nsPerPass_[run.benchmark_name()] = run.GetAdjustedRealTime() * 1000.0;  // µs to ns
         ConsoleReporter::ReportRuns(runs);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/World.h"
+#include "timing/TimerPool.h"
 #include "timing/TimerUpdater.h"
 
 namespace Utility {
@@ -44,7 +45,7 @@ TimerUpdater& Timer::Updater() {
 }
 
 std::shared_ptr<Timer> Timer::Start(float duration, CompleteCallback onComplete, UpdateCallback onUpdate) {
-    auto timer = std::make_shared<Timer>(Token{}, duration);
+    std::shared_ptr<Timer> timer = TimerPool::Take(duration);
     timer->onComplete.Add(std::move(onComplete));
     timer->onUpdate.Add(std::move(onUpdate));
     Updater().AddTimer(timer);
@@ -218,6 +219,21 @@ void Timer::Reset() {
     _timeElapsedBeforeKill.reset();
     _timeElapsedBeforePause.reset();
     ++generation_;
+}
+
+void Timer::Revive(float duration) {
+    _duration = duration;
+    _isRealTime = false;
+    _loops = 1;
+    Reset();
+}
+
+void Timer::Retire() {
+    onComplete.Clear();
+    onUpdate.Clear();
+    _id = TimerId();
+    _owner = {};
+    _hasOwner = false;
 }
 
 void Timer::Restart() {

@@ -115,6 +115,7 @@ public:
 
 private:
     friend class TimerUpdater;
+    friend class TimerPool;
 
     /// The one updater, made (and kept across scene loads) when missing.
     static TimerUpdater& Updater();
@@ -124,6 +125,10 @@ private:
     /// and the step goes on.
     void Update();
     void Reset();
+    /// Back to the state Start gives, for a timer taken again from the pool.
+    void Revive(float duration);
+    /// Drops the callbacks, owner and id of a timer going back to the pool.
+    void Retire();
     double WorldTime() const;
     float TimeDelta() const;
     double FireTime() const { return _startTime + _duration; }

@@ -18,10 +18,6 @@ namespace Utility {
 namespace detail {
 // Kept outside TimerId so that comparing the stored values never considers TimerId's own
 // converting constructors.
-struct TimerObjectKey {
-    std::int64_t instanceId;
-    bool operator==(const TimerObjectKey&) const = default;
-};
 struct TimerIdHolder {
     virtual ~TimerIdHolder() = default;
     virtual bool Equals(const TimerIdHolder& other) const = 0;
@@ -43,13 +39,15 @@ public:
     /// No id.
     TimerId() = default;
     TimerId(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-    /// A scene object or component, compared by identity; a null pointer gives no id.
+    /// A scene object or component, compared by identity; a null pointer gives no id. Held
+    /// without an allocation: every timer a component starts carries one.
     template <class T>
     requires std::derived_from<T, platform::Object> TimerId(
         const T* object) {  // NOLINT(google-explicit-constructor)
-        if (object)
-            value_ = std::make_shared<detail::TimerIdValue<detail::TimerObjectKey>>(
-                detail::TimerObjectKey{object->GetInstanceID()});
+        if (object) {
+            objectId_ = object->GetInstanceID();
+            hasObject_ = true;
+        }
     }
     TimerId(const char* text) : TimerId(std::string(text ? text : "")) {}  // NOLINT
     /// Any other value comparable with ==.
@@ -64,12 +62,14 @@ public:
         : value_(std::make_shared<detail::TimerIdValue<std::decay_t<T>>>(value)) {}
 
     /// Whether an id is held (not none).
-    bool HasValue() const { return value_ != nullptr; }
+    bool HasValue() const { return hasObject_ || value_ != nullptr; }
     /// HasValue().
     explicit operator bool() const { return HasValue(); }
 
     /// Equal when both are none, or both hold equal values of one type.
     friend bool operator==(const TimerId& a, const TimerId& b) {
+        if (a.hasObject_ || b.hasObject_)
+            return a.hasObject_ == b.hasObject_ && a.objectId_ == b.objectId_;
         if (a.value_ == b.value_)
             return true;
         if (!a.value_ || !b.value_)
@@ -79,6 +79,8 @@ public:
 
 private:
     std::shared_ptr<const detail::TimerIdHolder> value_;
+    std::int64_t objectId_ = 0;
+    bool hasObject_ = false;
 };
 
 }  // namespace Utility

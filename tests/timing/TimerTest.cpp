@@ -527,6 +527,55 @@ TEST_F(TimerTest, AThrowingCallbackIsReportedAndCutsNeitherItsStepNorThePassShor
                 ElementsAre("Timer callback: update failed", "Timer callback: complete failed"));
 }
 
+TEST_F(TimerTest, ATimerTakenAgainAfterItsLastHolderLetGoStartsFresh) {
+    platform::GameObject* owner = world().CreateGameObject("Owner");
+    int oldCalls = 0, newCalls = 0;
+    const Timer* first = nullptr;
+    {
+        TimerPtr t = Timer::Start(
+            0.25f, [&] { ++oldCalls; }, [](float) {});
+        first = t.get();
+        t->SetId("group").SetOwner(owner).SetLoops(3).SetUpdate(true).Pause();
+        t->Kill();
+    }
+    Frames(1);  // the updater drops the killed timer; nobody refers to it now
+    TimerPtr again = Timer::Start(0.25f, [&] { ++newCalls; });
+    ASSERT_EQ(again.get(), first);  // the pool handed the same timer out again
+    EXPECT_FALSE(again->Id().HasValue());
+    EXPECT_EQ(again->Loops(), 1);
+    EXPECT_EQ(again->CurrentLoops(), 0);
+    EXPECT_FALSE(again->IsRealTime());
+    EXPECT_FALSE(again->IsPaused());
+    EXPECT_FALSE(again->IsKilled());
+    EXPECT_FALSE(again->IsComplete());
+    EXPECT_FLOAT_EQ(again->ElapsedTime(), 0.0f);
+    EXPECT_EQ(again->onUpdate.Count(), 0u);
+    EXPECT_EQ(again->onComplete.Count(), 1u);
+    EXPECT_EQ(Timer::Kill("group"), 0);
+    world().Destroy(owner);  // the old owner no longer reaches it
+    EXPECT_FALSE(again->IsDone());
+    Frames(3);
+    EXPECT_EQ(newCalls, 1);
+    EXPECT_EQ(oldCalls, 0);
+    again->Restart();  // its shared pointer is its own again
+    Frames(3);
+    EXPECT_EQ(newCalls, 2);
+}
+
+TEST_F(TimerTest, ATimerSomeoneStillHoldsIsNeverHandedOutAgain) {
+    TimerPtr kept = Timer::Start(0.125f);
+    Frames(2);  // completed and dropped by the updater
+    ASSERT_TRUE(kept->IsComplete());
+    EXPECT_EQ(Updater()->ActiveCount(), 0u);
+    std::vector<TimerPtr> others;
+    for (int i = 0; i < 4; ++i)
+        others.push_back(Timer::Start(1.0f));
+    for (const TimerPtr& o : others)
+        EXPECT_NE(o.get(), kept.get());
+    EXPECT_TRUE(kept->IsComplete());
+    EXPECT_FLOAT_EQ(kept->ElapsedTime(), 0.125f);
+}
+
 TEST(TimerIdTest, IdsCompareByValueAndObjectsByIdentity) {
     brelka::test::TempDir dir;
     platform::WorldOptions options;

@@ -62,23 +62,29 @@ public:
     }
 
     /// Bound to a member function of an object: equal when object and member match.
+    /// Makes no heap allocation: the object and member are kept in the delegate itself.
     template <class T, class M>
     static Delegate Bind(T* obj, M method) {
+        static_assert(sizeof(M) <= sizeof(detail::DelegateKey::method), "member pointer too large");
+        static_assert(std::is_trivially_copyable_v<M>);
         Delegate d;
-        d.fn_ = [obj, method](Args... args) -> R { return (obj->*method)(std::forward<Args>(args)...); };
         d.key_.target = obj;
-        static_assert(sizeof(M) <= sizeof d.key_.method, "member pointer too large");
         std::memcpy(d.key_.method, &method, sizeof(M));
+        d.bound_ = &CallBound<T, M>;
         return d;
     }
 
     /// The object a member delegate is bound to, else null.
     const void* Target() const { return key_.lambdaId == 0 && hasMethod() ? key_.target : nullptr; }
 
-    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    R operator()(Args... args) const {
+        if (bound_)
+            return bound_(key_, std::forward<Args>(args)...);
+        return fn_(std::forward<Args>(args)...);
+    }
+    explicit operator bool() const { return bound_ || fn_; }
     bool operator==(const Delegate& o) const {
-        return static_cast<bool>(fn_) == static_cast<bool>(o.fn_) && key_ == o.key_;
+        return static_cast<bool>(*this) == static_cast<bool>(o) && key_ == o.key_;
     }
 
 private:
@@ -88,7 +94,16 @@ private:
                 return true;
         return false;
     }
+    template <class T, class M>
+    static R CallBound(const detail::DelegateKey& key, Args... args) {
+        M method;
+        std::memcpy(&method, key.method, sizeof(M));
+        T* obj = static_cast<T*>(const_cast<void*>(key.target));
+        return (obj->*method)(std::forward<Args>(args)...);
+    }
+
     std::function<R(Args...)> fn_;
+    R (*bound_)(const detail::DelegateKey&, Args...) = nullptr;  // set for member delegates
     detail::DelegateKey key_;
 };
 
@@ -119,7 +134,14 @@ public:
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
         return true;
     }
-    void Clear() { list_.reset(); }
+    /// Removes every handler. The list's storage is kept for the next Add unless an Invoke is
+    /// walking it.
+    void Clear() {
+        if (list_ && list_.use_count() == 1)
+            list_->clear();
+        else
+            list_.reset();
+    }
     bool Empty() const { return !list_ || list_->empty(); }
     std::size_t Count() const { return list_ ? list_->size() : 0; }
     bool Contains(const Handler& h) const {

@@ -113,13 +113,40 @@ bool SameKind(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type != ShapeType::Capsule || axis(a.direction) == axis(b.direction);
 }
 
-// One shape at the body's origin is handed to Bullet as it is; an offset or several shapes
-// need a compound.
-bool NeedsCompound(std::span<const ShapeDesc> shapes) {
+bool HasOffset(const ShapeDesc& d) {
+    return d.center != glm::vec3(0) || d.rotation != glm::quat(1, 0, 0, 0);
+}
+
+// One shape is handed to Bullet as it is. A body that contacts never turn (static or
+// kinematic) carries an offset shape too, with Bullet's frame of the body moved onto the shape;
+// a dynamic body turns about its own origin, so it needs a compound for an offset, as for
+// several shapes. A compound costs in every pair: a packed crowd of offset capsules spent much
+// of its step there.
+bool NeedsCompound(std::span<const ShapeDesc> shapes, BodyType type) {
     if (shapes.size() != 1)
         return !shapes.empty();
-    return shapes[0].center != glm::vec3(0) || shapes[0].rotation != glm::quat(1, 0, 0, 0);
+    return type == BodyType::Dynamic && HasOffset(shapes[0]);
 }
+
+btTransform LocalTransform(const ShapeDesc& d) {
+    return btTransform(ToBt(glm::normalize(d.rotation)), ToBt(d.center));
+}
+
+bool IsTriggerObject(const btCollisionObject* o);
+
+// Contacts between two bodies that never respond to them (static or kinematic) are read by
+// nothing unless one is a trigger, so such pairs skip the narrow phase: a crowd of kinematic
+// enemies would otherwise pay for every pair of neighbours.
+class RespondingDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !IsTriggerObject(a) &&
+            !IsTriggerObject(b))
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
 
 // Each body keeps its two combine modes in Bullet's second user index: friction in the low
 // byte, bounciness in the next one.
@@ -161,7 +188,7 @@ bool IsTriggerObject(const btCollisionObject* o) {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    RespondingDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -177,6 +204,21 @@ struct PhysicsWorld::Body {
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;  // what Bullet sees: a single child or the compound
+    // Where the single shape sits in the body's frame when it is carried without a compound:
+    // Bullet's transform of the body is the pose times this.
+    btTransform offset = btTransform::getIdentity();
+
+    /// The body's pose: its own origin, not Bullet's frame of it.
+    btTransform Pose() const { return rigid->getWorldTransform() * offset.inverse(); }
+    /// Moves a carried shape to a new offset, keeping the pose.
+    void SetOffset(const btTransform& to) {
+        const btTransform inverse = offset.inverse();
+        const btTransform pose = rigid->getWorldTransform() * inverse;
+        const btTransform previous = rigid->getInterpolationWorldTransform() * inverse;
+        offset = to;
+        rigid->setWorldTransform(pose * to);
+        rigid->setInterpolationWorldTransform(previous * to);
+    }
     std::unique_ptr<btRigidBody> rigid;
     bool inWorld = false;
     bool enabled = true;  // false: kept in Bullet's world but touching and found by nothing
@@ -418,12 +460,15 @@ void PhysicsWorld::RebuildShape(Body& b, std::span<const ShapeDesc> shapes) {
     for (const ShapeDesc& d : shapes)
         b.children.push_back(MakeShape(d));
     if (b.children.empty()) {
+        b.SetOffset(btTransform::getIdentity());
         b.rigid->setCollisionShape(nullptr);
         return;
     }
-    if (!NeedsCompound(shapes)) {
+    if (!NeedsCompound(shapes, b.desc.type)) {
+        b.SetOffset(LocalTransform(shapes[0]));
         b.shape = b.children[0].get();
     } else {
+        b.SetOffset(btTransform::getIdentity());
         b.compound =
             std::make_unique<btCompoundShape>(b.children.size() > 4, static_cast<int>(shapes.size()));
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -437,7 +482,7 @@ void PhysicsWorld::RebuildShape(Body& b, std::span<const ShapeDesc> shapes) {
 
 bool PhysicsWorld::RefitShape(Body& b, std::span<const ShapeDesc> shapes) {
     if (shapes.empty() || shapes.size() != b.shapes.size() ||
-        NeedsCompound(shapes) != (b.compound != nullptr))
+        NeedsCompound(shapes, b.desc.type) != (b.compound != nullptr))
         return false;
     for (size_t i = 0; i < shapes.size(); ++i)
         if (!SameKind(shapes[i], b.shapes[i]))
@@ -452,6 +497,8 @@ bool PhysicsWorld::RefitShape(Body& b, std::span<const ShapeDesc> shapes) {
     }
     if (b.compound)
         b.compound->recalculateLocalAabb();
+    else
+        b.SetOffset(LocalTransform(shapes[0]));
     if (!b.inWorld)
         return true;
     // Contact points are held in the shapes' own spaces and would outlive a shrink; the pairs
@@ -531,6 +578,10 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     bool was = b->inWorld;
     RemoveFromWorld(*b);
     b->desc.type = type;
+    if (NeedsCompound(b->shapes, type) != (b->compound != nullptr)) {
+        const std::vector<ShapeDesc> shapes = b->shapes;
+        RebuildShape(*b, shapes);
+    }
     if (was)
         AddToWorld(*b);
 }
@@ -573,7 +624,7 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     Body* b = Find(id);
     if (!b || !Finite(position))
         return;
-    btTransform t(ToBt(glm::normalize(rotation)), ToBt(position));
+    btTransform t = btTransform(ToBt(glm::normalize(rotation)), ToBt(position)) * b->offset;
     b->rigid->setWorldTransform(t);
     b->rigid->setInterpolationWorldTransform(t);
     if (!b->inWorld)
@@ -592,21 +643,25 @@ void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotati
         return;
     }
     // Bullet derives the velocity from the interpolation pose to this one at the next step.
-    b->rigid->setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(position)));
+    b->rigid->setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(position)) * b->offset);
 }
 
 glm::vec3 PhysicsWorld::Position(BodyId id) const {
     Body* b = Find(id);
-    return b ? ToGlm(b->rigid->getWorldTransform().getOrigin()) : glm::vec3(0);
+    return b ? ToGlm(b->Pose().getOrigin()) : glm::vec3(0);
 }
 glm::quat PhysicsWorld::Rotation(BodyId id) const {
     Body* b = Find(id);
-    return b ? ToGlm(b->rigid->getWorldTransform().getRotation()) : glm::quat(1, 0, 0, 0);
+    return b ? ToGlm(b->Pose().getRotation()) : glm::quat(1, 0, 0, 0);
 }
 
 glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
     Body* b = Find(id);
-    return b ? ToGlm(b->rigid->getLinearVelocity()) : glm::vec3(0);
+    if (!b)
+        return glm::vec3(0);
+    // Bullet gives the velocity of its frame of the body, which sits on a carried shape.
+    const btVector3 toOrigin = b->Pose().getOrigin() - b->rigid->getWorldTransform().getOrigin();
+    return ToGlm(b->rigid->getLinearVelocity() + b->rigid->getAngularVelocity().cross(toOrigin));
 }
 void PhysicsWorld::SetLinearVelocity(BodyId id, glm::vec3 v) {
     Body* b = Find(id);

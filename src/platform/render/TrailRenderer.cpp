@@ -5,21 +5,41 @@
 
 namespace platform {
 
+namespace {
+constexpr std::size_t kInitialPoints = 64;
+}
+
+TrailRenderer::TrailRenderer() : ring_(kInitialPoints) {}
+
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount())
         return Vector3(0);
-    return points_[static_cast<std::size_t>(index)].position;
+    return At(static_cast<std::size_t>(index)).position;
+}
+
+void TrailRenderer::Grow() {
+    std::vector<Point> bigger(ring_.size() * 2);
+    for (std::size_t i = 0; i < count_; ++i)
+        bigger[i] = At(i);
+    ring_.swap(bigger);
+    head_ = 0;
 }
 
 void TrailRenderer::Record() {
     const double now = world().time().time();
-    while (!points_.empty() && now - points_.front().time > time)
-        points_.pop_front();
+    while (count_ > 0 && now - At(0).time > time) {
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+    }
     if (!emitting)
         return;
     const Vector3 p = transform()->position();
-    if (points_.empty() || Distance(points_.back().position, p) >= minVertexDistance)
-        points_.push_back({p, now});
+    if (count_ > 0 && Distance(At(count_ - 1).position, p) < minVertexDistance)
+        return;
+    if (count_ == ring_.size())
+        Grow();
+    ring_[(head_ + count_) % ring_.size()] = Point{p, now};
+    ++count_;
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // from where it was last).
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
@@ -24,18 +25,30 @@ public:
         double time;  ///< Game time it was recorded.
     };
 
-    void Clear() { points_.clear(); }
-    int positionCount() const { return static_cast<int>(points_.size()); }
+    TrailRenderer();
+
+    void Clear() {
+        head_ = 0;
+        count_ = 0;
+    }
+    int positionCount() const { return static_cast<int>(count_); }
     /// Oldest first; index 0..positionCount()-1.
     Vector3 GetPosition(int index) const;
-    const std::deque<Point>& points() const { return points_; }
 
     /// Records the current position and drops expired points (LateUpdate does it each frame).
     void Record();
     void LateUpdate() override { Record(); }
 
 private:
-    std::deque<Point> points_;
+    const Point& At(std::size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    void Grow();
+
+    // A ring of points, oldest at head_. It is made big enough for half a second at 120 frames
+    // per second and only grows (doubling) for a trail that outlasts that, so a warm trail
+    // records without allocating.
+    std::vector<Point> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 }  // namespace platform

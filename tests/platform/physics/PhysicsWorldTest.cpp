@@ -200,6 +200,65 @@ TEST_F(PhysicsWorldTest, AGrowingTriggerFindsABodyAndAShrinkingOneLetsItGo) {
     EXPECT_EQ(phases(), std::vector<TriggerPhase>{TriggerPhase::Exit});
 }
 
+TEST_F(PhysicsWorldTest, AnOffsetShapeSitsAtItsCentreWhileTheBodyKeepsItsPoseWhateverItsType) {
+    const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    ShapeDesc ball = Sphere(0.5f);
+    ball.center = {1, 0, 0};  // a quarter turn about y puts it at -z of the body
+    auto rayDownHits = [&](glm::vec3 at) {
+        RayHit hit;
+        return world.Raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, 10, kAllLayers, hit) &&
+               std::abs(hit.distance - 4.5f) < 0.01f;
+    };
+    const BodyType types[] = {BodyType::Static, BodyType::Kinematic, BodyType::Dynamic};
+    for (BodyType type : types) {
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type));
+        BodyDesc d;
+        d.type = type;
+        d.useGravity = false;
+        d.position = {20, 0, 0};
+        d.rotation = quarterTurn;
+        BodyId id = world.CreateBody(d);
+        world.SetShapes(id, std::span<const ShapeDesc>(&ball, 1));
+        EXPECT_TRUE(rayDownHits({20, 0, -1}));
+        EXPECT_FALSE(rayDownHits({21, 0, 0}));
+        EXPECT_NEAR(glm::distance(world.Position(id), glm::vec3(20, 0, 0)), 0, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(world.Rotation(id), quarterTurn)), 1, 1e-5f);
+
+        world.SetPose(id, {30, 0, 0}, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(rayDownHits({31, 0, 0}));
+        EXPECT_NEAR(glm::distance(world.Position(id), glm::vec3(30, 0, 0)), 0, 1e-5f);
+
+        // Changing type changes how the shape is carried, not where it is.
+        for (BodyType other : types) {
+            world.SetType(id, other);
+            EXPECT_TRUE(rayDownHits({31, 0, 0})) << "as type " << static_cast<int>(other);
+            EXPECT_NEAR(glm::distance(world.Position(id), glm::vec3(30, 0, 0)), 0, 1e-5f);
+        }
+        world.DestroyBody(id);
+    }
+}
+
+TEST_F(PhysicsWorldTest, AKinematicBodyTurningInPlaceBarelyMovesItsOriginAndSweepsItsOffsetShape) {
+    ShapeDesc ball = Sphere(0.5f);
+    ball.center = {1, 0, 0};
+    BodyId spinner = Make(BodyType::Kinematic, ball, {0, 0, 0});
+    BodyId target = Make(BodyType::Dynamic, Sphere(0.25f), {0, 0, -1.6f});
+    world.SetUseGravity(target, false);
+    float angle = 0;
+    for (int i = 0; i < 30; ++i) {
+        angle += 3.0f;
+        world.MoveKinematic(spinner, {0, 0, 0}, glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)));
+        world.Step(kFixedTimeStep);
+    }
+    // The shape's centre, 1 m out, moves at 3 degrees a step; the origin stays put. Bullet measures
+    // the turn over one step, so a little of the shape's motion shows.
+    const float shapeSpeed = glm::length(world.AngularVelocity(spinner)) * 1.0f;
+    EXPECT_GT(shapeSpeed, 2.0f);
+    EXPECT_LT(glm::length(world.LinearVelocity(spinner)), 0.05f * shapeSpeed);
+    EXPECT_NEAR(glm::distance(world.Position(spinner), glm::vec3(0)), 0, 1e-5f);
+    EXPECT_GT(glm::length(world.LinearVelocity(target)), 0.1f);  // swept aside by the turning shape
+}
+
 TEST_F(PhysicsWorldTest, OverlapSphereHonoursTheMaskAndReportsEachShapeOnce) {
     int l1 = 0, l2 = 0, far = 0;
     Make(BodyType::Static, Box({1, 1, 1}, &l1), {1, 0, 0}, 1);

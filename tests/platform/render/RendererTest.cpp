@@ -185,4 +185,35 @@ TEST_F(TrailTest, RecordsMovementForgetsOldPointsAndClears) {
     EXPECT_EQ(trail->GetPosition(5), Vector3(0));
 }
 
+TEST_F(TrailTest, ATrailOutgrowingItsRingKeepsEveryPointOldestFirst) {
+    GameObject* bullet = Make("bullet");
+    auto* trail = bullet->AddComponent<TrailRenderer>();
+    trail->minVertexDistance = 0.5f;
+    float x = 0;
+    auto move = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            x += 1;
+            bullet->transform()->SetPosition({x, 0, 0});
+            Frames(1);
+        }
+    };
+    auto expectConsecutiveUpTo = [&](float last) {
+        const int n = trail->positionCount();
+        ASSERT_GT(n, 0);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(trail->GetPosition(i).x, last - static_cast<float>(n - 1 - i)) << "point " << i;
+    };
+    // Short-lived points: the ring wraps round many times.
+    trail->time = 0.1f;
+    move(300);
+    expectConsecutiveUpTo(x);
+    EXPECT_LT(trail->positionCount(), 64);
+    // Points that stay: the ring grows while wrapped and keeps them in order.
+    trail->time = 1000;
+    const int before = trail->positionCount();
+    move(200);
+    EXPECT_EQ(trail->positionCount(), before + 200);
+    expectConsecutiveUpTo(x);
+}
+
 }  // namespace
