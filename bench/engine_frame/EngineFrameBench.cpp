@@ -16,6 +16,9 @@
 #include "AllocationCounter.h"
 #include "foundation/Pool.h"
 #include "platform/core/World.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/GuiClient.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -23,6 +26,9 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/tween/Tweens.h"
 
 namespace {
@@ -188,6 +194,75 @@ void BM_UnloadScene(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The bulk of a level's objects: components no find asks for.
+struct Filler final : Component {};
+// What a manager's Instance() looks for.
+struct Manager final : Component {};
+
+struct NullGui final : Gui {
+    bool Button(const std::string&) override { return false; }
+    bool Toggle(bool value, const std::string&) override { return value; }
+    Vector2 BeginScrollView(Vector2 at, float, bool) override { return at; }
+    void EndScrollView() override {}
+    void Label(const std::string&, const GuiStyle&) override {}
+    void BeginHorizontal() override {}
+    void EndHorizontal() override {}
+    float ScreenWidth() const override { return 800; }
+};
+
+struct Overlay final : Component, GuiClient {
+    void OnGUI(Gui&) override { ++draws; }
+    long draws = 0;
+};
+
+void AddFillers(World& world, long n) {
+    for (long i = 0; i < n; ++i)
+        world.CreateGameObject("Prop")->AddComponent<Filler>();
+}
+
+/// What the engine looks up every frame, in a world of n unrelated objects: the camera brain
+/// choosing among three virtual cameras and the GUI pass over two clients (timed), and the
+/// heap allocations of whole frames of that world.
+void BM_CameraAndGuiFrame(benchmark::State& state) {
+    World world(Quiet());
+    AddFillers(world, state.range(0));
+    GameObject* eye = world.CreateGameObject("Main Camera");
+    eye->SetTag(Camera::kMainCameraTag);
+    eye->AddComponent<Camera>();
+    for (int i = 0; i < 3; ++i)
+        world.CreateGameObject("Virtual")->AddComponent<VirtualCamera>()->priority = 10 + i;
+    NullGui backend;
+    world.AddSystem<GuiSystem>(world).SetBackend(&backend);
+    world.CreateGameObject("Hud")->AddComponent<Overlay>();
+    world.CreateGameObject("Log")->AddComponent<Overlay>();
+    world.StepFrames(10);
+    CameraBrain& brain = CameraBrain::Of(world);
+    GuiSystem& gui = *world.GetSystem<GuiSystem>();
+    long before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        brain.UpdateCamera();
+        gui.RunPass();
+    }
+    state.counters["allocs_per_pass"] = benchmark::Counter(
+        static_cast<double>(bench_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    constexpr int kFrames = 20;
+    before = bench_support::AllocationCount();
+    world.StepFrames(kFrames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::AllocationCount() - before) / kFrames;
+    state.SetComplexityN(state.range(0));
+}
+
+/// A singleton's lookup of its one instance among n unrelated objects.
+void BM_FindObjectOfType(benchmark::State& state) {
+    World world(Quiet());
+    AddFillers(world, state.range(0));
+    world.CreateGameObject("Manager")->AddComponent<Manager>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.FindObjectOfType<Manager>());
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
@@ -199,4 +274,6 @@ BENCHMARK(BM_Agents200)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CameraAndGuiFrame)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(16000)->Unit(benchmark::kNanosecond)->Complexity();
 BENCHMARK_MAIN();

@@ -3,8 +3,11 @@
 // of sight and cut the mesh, and its camera rig is complete.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/LevelFixture.h"
 #include "data/DICT_LEVEL.h"
@@ -32,6 +35,31 @@ TEST_F(LevelFixture, TheLevelTableNamesAFiveLevelChapterOfDistinctScenes) {
     for (std::size_t i = 0; i < scenes.size(); ++i)
         for (std::size_t j = i + 1; j < scenes.size(); ++j)
             EXPECT_NE(scenes[i], scenes[j]) << "two levels share a scene";
+}
+
+// The gunless levels' character is the armed one without its guns: any other difference is a
+// change made to one prefab and forgotten in the other.
+TEST(CharacterPrefabs, TheUnarmedCharacterIsTheCharacterWithoutItsGuns) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(BRELKA_SOURCE_ASSETS_DIR) + "/prefabs/" + name);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    nlohmann::json armed = read("Character.prefab.json");
+    nlohmann::json unarmed = read("CharacterUnarmed.prefab.json");
+    ASSERT_FALSE(armed.is_discarded());
+    ASSERT_FALSE(unarmed.is_discarded());
+    auto takeGuns = [](nlohmann::json& prefab) {
+        nlohmann::json guns;
+        for (nlohmann::json& c : prefab["root"]["components"])
+            if (c.value("type", "") == "GunSystem") {
+                guns = c["fields"]["gunSources"];
+                c["fields"].erase("gunSources");
+            }
+        return guns;
+    };
+    EXPECT_FALSE(takeGuns(armed).empty());
+    EXPECT_TRUE(takeGuns(unarmed).empty());
+    EXPECT_EQ(armed, unarmed);
 }
 
 TEST_P(ShippedLevelTest, LoadsWithoutAnErrorAndBuildsItsNavigationMesh) {

@@ -2,10 +2,14 @@
 
 #include "foundation/PoolManager.h"
 #include "gameplay/GameplayFixture.h"
+#include "gameplay/enemy/Enemy.h"
 #include "gameplay/guns/AimIndicator.h"
 #include "gameplay/guns/Bullet.h"
 #include "gameplay/guns/Gun.h"
 #include "gameplay/guns/GunSystem.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "platform/physics/Physics.h"
 #include "save/GameSaver.h"
 
@@ -70,6 +74,68 @@ TEST_F(GunTest, TheNearestEnemyInSightIsTheTarget) {
             c.target < 0 ? nullptr : made[static_cast<std::size_t>(c.target)]->transform();
         EXPECT_EQ(found, expected) << c.what;
         for (Dummy* d : made)
+            world().DestroyImmediate(d->gameObject());
+        if (wall)
+            world().DestroyImmediate(wall);
+    }
+}
+
+// In a level the enemies come from the waves' pool, which the search reads before it asks the
+// physics for anything else on the target layers: both kinds obey the same rules.
+TEST_F(GunTest, PooledEnemiesAndOtherTargetsAreWeighedByTheSameRules) {
+    platform::GameObject* level = Make("Level");
+    level->SetActive(false);
+    auto* waves = level->AddComponent<EnemyManager>();
+    platform::LoadError error;
+    waves->source.prefab = platform::Prefab::Load(world(), "prefabs/Enemy.prefab.json", &error);
+    ASSERT_TRUE(waves->source.prefab) << error.ToString();
+    level->AddComponent<Core>();
+    level->SetActive(true);
+    ASSERT_TRUE(Core::Instance() && waves->pool);
+
+    struct Target {
+        Vector3 at;
+        bool pooled;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Target> targets;
+        bool wall;   // a wall across +z at 2 m
+        int target;  // index into targets, -1 for none
+    };
+    const Case cases[] = {
+        {"the nearer pooled one", {{{0, 0, 5}, true}, {{3, 0, 0}, true}}, false, 1},
+        {"a pooled one behind a wall is skipped", {{{0, 0, 4}, true}, {{4, 0, -4}, true}}, true, 1},
+        {"another target nearer than the pooled ones", {{{0, 0, -5}, true}, {{-3, 0, 0}, false}}, false, 1},
+        {"a pooled one nearer than another target", {{{0, 0, -6}, false}, {{2, 0, 2}, true}}, false, 1},
+        {"another target in front of a pooled one", {{{0, 0, 6}, true}, {{0, 0, 3}, false}}, false, 1},
+        {"nothing in range", {{{0, 0, 10}, true}, {{-9.5f, 0, 0}, false}}, false, -1},
+    };
+    std::vector<::Enemy*> pooled;
+    for (const Case& c : cases) {
+        std::vector<platform::Transform*> made;
+        std::vector<Dummy*> others;
+        std::size_t next = 0;
+        for (const Target& t : c.targets) {
+            if (t.pooled) {
+                ::Enemy* e = next < pooled.size() ? pooled[next] : pooled.emplace_back(waves->pool->Get());
+                ++next;
+                ASSERT_TRUE(e);
+                e->OnSpawn(t.at);
+                e->transform()->SetPosition(t.at);  // no navigation mesh here to place it
+                made.push_back(e->transform());
+            } else {
+                others.push_back(Enemy(t.at));
+                made.push_back(others.back()->transform());
+            }
+        }
+        platform::GameObject* wall = c.wall ? Box("Wall", {0, 1.5f, 2}, {6, 3, 0.5f}, "Default") : nullptr;
+        Frames(2);
+        platform::Transform* expected = c.target < 0 ? nullptr : made[static_cast<std::size_t>(c.target)];
+        EXPECT_EQ(guns->Search(), expected) << c.what;
+        for (::Enemy* e : pooled)
+            e->transform()->SetPosition({40, 0, 40});  // out of every case's way
+        for (Dummy* d : others)
             world().DestroyImmediate(d->gameObject());
         if (wall)
             world().DestroyImmediate(wall);

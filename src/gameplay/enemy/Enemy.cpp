@@ -49,6 +49,10 @@ platform::Renderer* Enemy::renderer() const {
     return renderer_.Get();
 }
 
+platform::Collider* Enemy::collider() const {
+    return collider_.Get();
+}
+
 void Enemy::OnInit() {
     platform::GameObject* go = gameObject();
     agent_ = go->GetComponent<NavMeshAgent>();

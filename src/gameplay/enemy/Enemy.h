@@ -52,6 +52,8 @@ public:
     platform::Transform* Target() const;
     /// The renderer whose material the effects swap (first in the hierarchy).
     platform::Renderer* renderer() const;
+    /// The enemy's own collider (same scene object); off while it dies.
+    platform::Collider* collider() const;
     /// The enemy's normal look: the renderer's material on creation.
     const platform::MaterialPtr& DefaultMaterial() const { return mat_Defalut; }
 

@@ -4,7 +4,14 @@
 #include <limits>
 
 #include "foundation/Extension.h"
+#include "foundation/Pool.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Instantiate.h"
@@ -14,7 +21,8 @@ using platform::Vector3;
 
 namespace {
 constexpr std::size_t kCandidateCapacity = 256;
-}
+constexpr float kRayReach = 1;  // metres a first sight ray goes past its candidate's position
+}  // namespace
 
 void GunSystem::EditableFields(GunSystem& g, platform::FieldVisitor& v) {
     platform::Field(v, "targetTag", g.targetTag);
@@ -24,6 +32,8 @@ void GunSystem::EditableFields(GunSystem& g, platform::FieldVisitor& v) {
 void GunSystem::Awake() {
     candidates.reserve(kCandidateCapacity);
     candidateDistances.reserve(kCandidateCapacity);
+    others.reserve(kCandidateCapacity);
+    tried.reserve(kCandidateCapacity);
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
     gunIndex = saver.Record().gun.gunIndex;
@@ -71,17 +81,59 @@ platform::Transform* GunSystem::Search() {
     if (!g || targetTag.empty())
         return nullptr;
     const Vector3 pos = transform()->position();
-    const int n = platform::Physics::OverlapSphereNonAlloc(pos, g->attackRange, candidates, g->targetMask);
-    candidateDistances.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        candidateDistances[static_cast<std::size_t>(i)] =
-            platform::Distance(candidates[static_cast<std::size_t>(i)]->transform()->position(), pos);
+    float best = std::numeric_limits<float>::max();
+    platform::Transform* target = nullptr;
+    tried.clear();
+
+    // The level's enemies first, from the list their pool keeps: a query over every enemy in
+    // range would test each one's shape against the sphere, a crowd of them every frame.
+    candidates.clear();
+    candidateDistances.clear();
+    const Core* core = Core::Instance();
+    const EnemyManager* enemies = core ? core->EnemyManager() : nullptr;
+    if (const Utility::Pool<Enemy*>* pool = enemies ? enemies->pool : nullptr) {
+        for (Enemy* e : pool->ActiveList()) {
+            platform::Collider* c = e ? e->collider() : nullptr;
+            if (!c || !c->enabled() || c->isTrigger() || !c->gameObject()->activeInHierarchy() ||
+                !(g->targetMask & (1 << c->gameObject()->layer())))
+                continue;
+            const float d = platform::Distance(c->transform()->position(), pos);
+            if (d > g->attackRange)
+                continue;
+            candidates.push_back(c);
+            candidateDistances.push_back(d);
+        }
+        target = NearestInSight(*g, pos, best, target);
+    }
+
+    // Then whatever else stands on the target layers near enough to matter (objects of other
+    // kinds, enemies outside the pool): the query need only reach as far as the best target,
+    // since a collider reaches at least as near as its object's position.
+    const float reach = target ? best : g->attackRange;
+    const int n = platform::Physics::OverlapSphereNonAlloc(pos, reach, others, g->targetMask);
+    candidates.clear();
+    candidateDistances.clear();
+    for (int i = 0; i < n; ++i) {
+        platform::Collider* c = others[static_cast<std::size_t>(i)];
+        const float d = platform::Distance(c->transform()->position(), pos);
+        if (d < best && std::find(tried.begin(), tried.end(), c) == tried.end()) {
+            candidates.push_back(c);
+            candidateDistances.push_back(d);
+        }
+    }
+    target = NearestInSight(*g, pos, best, target);
+    lastTarget = target;
+    return target;
+}
+
+platform::Transform* GunSystem::NearestInSight(const Gun& g, Vector3 pos, float& best,
+                                               platform::Transform* target) {
     // Rays go out nearest candidate first and stop once the next candidate is no nearer than
     // the best target seen: a target nearer than that is a candidate itself and has had its
     // own ray. In a crowd that is one or two rays instead of one per enemy in range.
-    float best = std::numeric_limits<float>::max();
-    platform::Transform* target = nullptr;
     constexpr float kTried = std::numeric_limits<float>::infinity();
+    const Vector3 eye = pos + Vector3(0, 1, 0);
+    const int n = static_cast<int>(candidates.size());
     for (;;) {
         int next = -1;
         for (int i = 0; i < n; ++i)  // the first of equals, as they came, wins
@@ -91,10 +143,17 @@ platform::Transform* GunSystem::Search() {
                 next = i;
         if (next < 0)
             break;
+        const float reach = candidateDistances[static_cast<std::size_t>(next)] + kRayReach;
         candidateDistances[static_cast<std::size_t>(next)] = kTried;
         platform::Collider* c = candidates[static_cast<std::size_t>(next)];
+        tried.push_back(c);
         const Vector3 toward = c->transform()->position() - pos;
-        auto hit = platform::Physics::Raycast(pos + Vector3(0, 1, 0), toward, g->attackRange, ~g->ignoreMask);
+        // The first hit within a stretch of the ray is its first hit over the whole length, so
+        // the ray goes just past the candidate first, through fewer of the crowd's shapes.
+        auto hit = reach < g.attackRange ? platform::Physics::Raycast(eye, toward, reach, ~g.ignoreMask)
+                                         : std::nullopt;
+        if (!hit)
+            hit = platform::Physics::Raycast(eye, toward, g.attackRange, ~g.ignoreMask);
         if (!hit || !hit->transform || !hit->transform->gameObject()->CompareTag(targetTag))
             continue;
         const float d = platform::Distance(hit->transform->position(), pos);
@@ -103,7 +162,6 @@ platform::Transform* GunSystem::Search() {
             target = hit->transform;
         }
     }
-    lastTarget = target;
     return target;
 }
 

@@ -52,6 +52,10 @@ public:
 
 private:
     int IndexOf(const Gun* g) const;
+    /// Casts the sight rays of the candidates nearer than best, nearest first; returns the
+    /// nearest target in sight so far (target when none is nearer) and lowers best to its distance.
+    platform::Transform* NearestInSight(const Gun& g, platform::Vector3 pos, float& best,
+                                        platform::Transform* target);
 
     std::vector<platform::Handle<Gun>> gunInstances;
     platform::Handle<platform::Transform> gunPoint;
@@ -59,6 +63,8 @@ private:
     platform::Handle<Gun> gun;
     std::vector<platform::Collider*> candidates;  // reused by every search
     std::vector<float> candidateDistances;        // metres from the character, per candidate
+    std::vector<platform::Collider*> others;      // the target layers' colliders near enough
+    std::vector<platform::Collider*> tried;       // candidates whose sight ray this search cast
     platform::Handle<platform::Transform> lastTarget;
     long long lastSearchFrame = -1;
 };

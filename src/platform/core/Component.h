@@ -2,6 +2,8 @@
 // moments of the frame (see World.h for the order); all of them are empty by default.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -63,6 +65,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentIndex;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -72,6 +75,10 @@ private:
     bool startQueued_ = false;
     std::size_t worldIndex_ = 0;  // slot in the world's creation-order list
     int routineCount_ = 0;        // routines it owns that have not ended
+    // Its place in the world's by-type lists: creation order, type group, slot in the group.
+    unsigned long long indexSerial_ = 0;
+    std::uint32_t indexGroup_ = ~std::uint32_t{0};
+    std::size_t indexSlot_ = 0;
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

@@ -119,6 +119,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
 void World::RegisterComponent(Component* c) {
     c->worldIndex_ = components_.size();
     components_.push_back(c);
+    index_.Add(c);
 }
 
 void World::ReportException(const char* where, const std::exception& e) {
@@ -224,6 +225,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c)
         components_[c->worldIndex_] = nullptr;
+    index_.Remove(c);
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -524,6 +526,7 @@ void World::Step(double realDelta) {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
+    index_.Compact();
     BRELKA_VALIDATE(std::all_of(components_.begin(), components_.end(),
                                 [](const Component* c) {
                                     return c->gameObject() && !c->gameObject()->IsDestroyPending();

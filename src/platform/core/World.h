@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Console.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -74,23 +75,31 @@ public:
     /// Moves a root object (and its children) to the persistent scene.
     void DontDestroyOnLoad(GameObject* object);
 
-    /// The first component of type T on an active object of the running scenes, or null.
+    /// The first component of type T (or derived from it, or implementing it) on an active
+    /// object of the running scenes, in creation order, or null. Walks only the components
+    /// that are a T, so it costs the same however many other objects the world holds.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && !c->IsDestroyPending() && Findable(c->gameObject(), includeInactive))
-                if (T* t = dynamic_cast<T*>(c))
-                    return t;
-        return nullptr;
+        Component* first =
+            index_.First<T>([includeInactive](Component* c) { return Found(c, includeInactive); });
+        return first ? dynamic_cast<T*>(first) : nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->IsDestroyPending() && Findable(c->gameObject(), includeInactive))
-                if (T* t = dynamic_cast<T*>(c))
-                    out.push_back(t);
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    /// The same into a caller's list (emptied first): allocates nothing once the list has
+    /// grown to the number found, so engine systems can ask every frame. Returns the count.
+    template <class T>
+    std::size_t FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        index_.ForEach<T>([&out, includeInactive](Component* c) {
+            if (Found(c, includeInactive))
+                out.push_back(dynamic_cast<T*>(c));
+        });
+        return out.size();
     }
     /// An active object by name, or by a path "Parent/Child" from a root; null if none.
     GameObject* Find(std::string_view nameOrPath) const;
@@ -219,6 +228,9 @@ private:
     };
 
     static bool Findable(const GameObject* go, bool includeInactive);
+    static bool Found(const Component* c, bool includeInactive) {
+        return !c->IsDestroyPending() && Findable(c->gameObject(), includeInactive);
+    }
     void RegisterComponent(Component* c);
     void Wake(Component* c);            // Awake and OnEnable as the object's state asks
     void DeliverEnable(Component* c);   // OnEnable when due
@@ -261,6 +273,7 @@ private:
     Scene* activeScene_ = nullptr;
 
     std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+    mutable ComponentIndex index_;        // the same by type, for finds (a find updates its cache)
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;
     std::vector<Handle<Component>> pendingStart_;

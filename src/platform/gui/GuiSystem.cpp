@@ -11,7 +11,8 @@ void GuiSystem::RunPass() {
         return;
     }
     gui_->BeginPass();
-    for (GuiClient* client : world_.FindObjectsOfType<GuiClient>()) {
+    world_.FindObjectsOfType(clients_);
+    for (GuiClient* client : clients_) {
         auto* component = dynamic_cast<Component*>(client);
         // A client may disable or destroy another one while drawing.
         if (component != nullptr && component->isActiveAndEnabled() && !component->IsDestroyPending()) {

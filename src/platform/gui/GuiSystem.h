@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/WorldSystem.h"
 
 namespace platform {
 
 class Gui;
+class GuiClient;
 class World;
 
 /// Runs the GUI pass in the render phase: every enabled GuiClient component on an active
@@ -26,6 +29,7 @@ public:
 private:
     World& world_;
     Gui* gui_ = nullptr;
+    std::vector<GuiClient*> clients_;  // kept so a pass allocates nothing
 };
 
 }  // namespace platform

@@ -13,7 +13,8 @@ CameraBrain& CameraBrain::Of(World& world) {
 
 void CameraBrain::UpdateCamera() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world_.FindObjectsOfType<VirtualCamera>()) {
+    world_.FindObjectsOfType(candidates_);
+    for (VirtualCamera* v : candidates_) {
         if (!v->enabled())
             continue;
         if (!best || v->priority > best->priority ||

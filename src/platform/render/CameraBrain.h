@@ -5,6 +5,8 @@
 // nothing, so a camera placed by hand stays where it is.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
@@ -38,6 +40,7 @@ public:
 private:
     World& world_;
     Handle<VirtualCamera> live_;
+    std::vector<VirtualCamera*> candidates_;  // kept so a frame's pick allocates nothing
     float blendLeft_ = 0;
     Vector3 fromPosition_{0};
     Quaternion fromRotation_{1, 0, 0, 0};

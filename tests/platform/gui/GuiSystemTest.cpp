@@ -18,6 +18,12 @@ public:
     void OnGUI(platform::Gui& gui) override { gui.Label(name(), {}); }
 };
 
+// Interface first, so the client is not at the start of the component.
+class Banner : public platform::GuiClient, public platform::Component {
+public:
+    void OnGUI(platform::Gui& gui) override { gui.Label(name(), {}); }
+};
+
 class GuiPass : public brelka::test::WorldTest {
 protected:
     GuiPass() : system(world().AddSystem<platform::GuiSystem>(world())) { system.SetBackend(&gui); }
@@ -36,13 +42,14 @@ protected:
 
 TEST_F(GuiPass, EveryActiveEnabledClientDrawsOncePerFrameInCreationOrder) {
     Make("a")->AddComponent<Drawer>();
-    Make("b")->AddComponent<Drawer>();
+    Make("b")->AddComponent<Banner>();
+    Make("c")->AddComponent<Drawer>();
     Make("disabled")->AddComponent<Drawer>()->SetEnabled(false);
     auto* hidden = Make("inactive");
-    hidden->AddComponent<Drawer>();
+    hidden->AddComponent<Banner>();
     hidden->SetActive(false);
     Frames(1);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(gui.passes(), 1);
 }
 
