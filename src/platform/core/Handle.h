@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -30,8 +31,14 @@ public:
     }
     /// The target while its memory lives, even when a destroy is pending; null once freed.
     T* GetEvenIfDestroying() const { return token_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target; reaching through a handle whose target is gone or going is a bug
+    /// (asserted), so test the handle first where the target may have gone.
+    T* operator->() const {
+        T* target = Get();
+        BRELKA_ASSERT(target, "dereferencing an absent handle");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() {
         ptr_ = nullptr;

@@ -536,4 +536,11 @@ TEST_F(FrameLoopTest, BrokenEngineRulesAreCaughtByTheAssertHandler) {
     World other(Quiet());
     auto* waiter = Make("Waiter")->AddComponent<Waiter>();
     EXPECT_THROW(other.StartRoutine(*waiter, waiter->Wait(1)), BrokenRule);
+
+    // Reaching through a handle whose target is going, or was never set.
+    Handle<GameObject> going(Make("Going"));
+    EXPECT_NO_THROW(EXPECT_EQ(going->name(), "Going"));
+    world().Destroy(going.Get());
+    EXPECT_THROW((void)going->name(), BrokenRule);
+    EXPECT_THROW((void)*Handle<Waiter>(), BrokenRule);
 }
