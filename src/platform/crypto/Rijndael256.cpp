@@ -131,12 +131,12 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t> key) {
     }
     const std::size_t nk = key.size() / 4;
     const std::size_t words = static_cast<std::size_t>(kColumns) * (kRounds + 1);
-    std::copy(key.begin(), key.end(), m_roundKeys.begin());
+    std::copy(key.begin(), key.end(), roundKeys_.begin());
     // A short key with this long block needs more round constants than AES's ten: compute them.
     std::uint8_t rcon = 1;
     for (std::size_t i = nk; i < words; ++i) {
         std::uint8_t temp[4];
-        std::memcpy(temp, &m_roundKeys[4 * (i - 1)], 4);
+        std::memcpy(temp, &roundKeys_[4 * (i - 1)], 4);
         if (i % nk == 0) {
             const std::uint8_t first = temp[0];
             temp[0] = static_cast<std::uint8_t>(kTables.sbox[temp[1]] ^ rcon);
@@ -150,7 +150,7 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t> key) {
             }
         }
         for (int j = 0; j < 4; ++j) {
-            m_roundKeys[4 * i + j] = static_cast<std::uint8_t>(m_roundKeys[4 * (i - nk) + j] ^ temp[j]);
+            roundKeys_[4 * i + j] = static_cast<std::uint8_t>(roundKeys_[4 * (i - nk) + j] ^ temp[j]);
         }
     }
 }
@@ -158,32 +158,32 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t> key) {
 void Rijndael256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
     State s;
     std::memcpy(s.data(), in, kBlock);
-    AddRoundKey(s, &m_roundKeys[0]);
+    AddRoundKey(s, &roundKeys_[0]);
     for (int round = 1; round < kRounds; ++round) {
         SubBytes(s, kTables.sbox);
         ShiftRows(s, false);
         MixColumns(s);
-        AddRoundKey(s, &m_roundKeys[round * kBlock]);
+        AddRoundKey(s, &roundKeys_[round * kBlock]);
     }
     SubBytes(s, kTables.sbox);
     ShiftRows(s, false);
-    AddRoundKey(s, &m_roundKeys[kRounds * kBlock]);
+    AddRoundKey(s, &roundKeys_[kRounds * kBlock]);
     std::memcpy(out, s.data(), kBlock);
 }
 
 void Rijndael256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
     State s;
     std::memcpy(s.data(), in, kBlock);
-    AddRoundKey(s, &m_roundKeys[kRounds * kBlock]);
+    AddRoundKey(s, &roundKeys_[kRounds * kBlock]);
     ShiftRows(s, true);
     SubBytes(s, kTables.inverse);
     for (int round = kRounds - 1; round >= 1; --round) {
-        AddRoundKey(s, &m_roundKeys[round * kBlock]);
+        AddRoundKey(s, &roundKeys_[round * kBlock]);
         InverseMixColumns(s);
         ShiftRows(s, true);
         SubBytes(s, kTables.inverse);
     }
-    AddRoundKey(s, &m_roundKeys[0]);
+    AddRoundKey(s, &roundKeys_[0]);
     std::memcpy(out, s.data(), kBlock);
 }
 

@@ -28,7 +28,7 @@ private:
     static constexpr int kRounds = 14;
     static constexpr int kColumns = 8;
     // Round keys as bytes, in the state's column order: (rounds + 1) * block size.
-    std::array<std::uint8_t, (kRounds + 1) * kBlockSize> m_roundKeys{};
+    std::array<std::uint8_t, (kRounds + 1) * kBlockSize> roundKeys_{};
 };
 
 }  // namespace platform::crypto

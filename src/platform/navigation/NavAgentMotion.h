@@ -57,28 +57,26 @@ public:
     /// stops at walls and carved edges.
     void Nudge(TiledNavMesh& mesh, glm::vec3 offset);
 
-    bool isOnNavMesh() const { return m_onMesh; }
-    bool hasPath() const { return m_hasPath; }
+    bool isOnNavMesh() const { return onMesh_; }
+    bool hasPath() const { return hasPath_; }
     /// Status of the current path (invalid with no path).
-    NavMeshPathStatus pathStatus() const { return m_status; }
+    NavMeshPathStatus pathStatus() const { return status_; }
     /// Point on the mesh the agent stands at, world metres.
-    glm::vec3 position() const { return m_position; }
+    glm::vec3 position() const { return position_; }
     /// Velocity of the last step, m/s.
-    glm::vec3 velocity() const { return m_velocity; }
+    glm::vec3 velocity() const { return velocity_; }
     /// The requested destination (not snapped).
-    glm::vec3 destination() const { return m_destination; }
+    glm::vec3 destination() const { return destination_; }
     /// Distance left along the path, metres; infinity with no path.
-    float remainingDistance() const {
-        return m_hasPath ? m_remaining : std::numeric_limits<float>::infinity();
-    }
+    float remainingDistance() const { return hasPath_ ? remaining_ : std::numeric_limits<float>::infinity(); }
     /// A stopped agent keeps its path but does not move.
-    bool isStopped() const { return m_stopped; }
-    void SetStopped(bool stopped) { m_stopped = stopped; }
+    bool isStopped() const { return stopped_; }
+    void SetStopped(bool stopped) { stopped_ = stopped; }
     /// True from reaching the end of the path (or MarkArrived) until a new destination, a reset
     /// or being pushed beyond the arrival slack; an arrived agent does not walk.
-    bool arrived() const { return m_hasPath && m_arrived; }
+    bool arrived() const { return hasPath_ && arrived_; }
     /// Paths planned since the agent was made (destinations and repairs after mesh changes).
-    int planCount() const { return m_planCount; }
+    int planCount() const { return planCount_; }
     /// Counts the agent as arrived where it stands (a crowd at a shared destination).
     void MarkArrived();
 
@@ -88,21 +86,21 @@ private:
     void Refresh(TiledNavMesh& mesh);
     float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count);
 
-    std::unique_ptr<dtPathCorridor> m_corridor;
-    std::vector<std::uint32_t> m_polys;
-    glm::vec3 m_position{0.0f}, m_velocity{0.0f}, m_destination{0.0f};
-    float m_speed = 0.0f;
-    float m_remaining = 0.0f;
-    std::uint32_t m_revision = 0;
-    std::uint32_t m_buildRevision = 0;
-    bool m_corridorBroken = false;
-    int m_planCount = 0;  // a carve cut the corridor: replan when the budget allows
-    NavMeshPathStatus m_status = NavMeshPathStatus::PathInvalid;
-    bool m_onMesh = false;
-    bool m_hasPath = false;
-    bool m_stopped = false;
-    glm::vec3 m_restDestination{0.0f};  // the destination it last came to rest at
-    bool m_arrived = false;
+    std::unique_ptr<dtPathCorridor> corridor_;
+    std::vector<std::uint32_t> polys_;
+    glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
+    float speed_ = 0.0f;
+    float remaining_ = 0.0f;
+    std::uint32_t revision_ = 0;
+    std::uint32_t buildRevision_ = 0;
+    bool corridorBroken_ = false;
+    int planCount_ = 0;  // a carve cut the corridor: replan when the budget allows
+    NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
+    bool onMesh_ = false;
+    bool hasPath_ = false;
+    bool stopped_ = false;
+    glm::vec3 restDestination_{0.0f};  // the destination it last came to rest at
+    bool arrived_ = false;
 };
 
 }  // namespace platform

@@ -20,35 +20,35 @@ constexpr float kSlideLimit = 1.0f;
 
 NavAgentMotionParams NavMeshAgent::Params() const {
     return {speed,       acceleration,  stoppingDistance,
-            autoBraking, 4.0f * radius, m_system ? m_system->replanBudget() : nullptr};
+            autoBraking, 4.0f * radius, system_ ? system_->replanBudget() : nullptr};
 }
 
 void NavMeshAgent::OnEnable() {
-    m_system = &NavigationSystem::Of(world());
-    m_system->AddAgent(this);
+    system_ = &NavigationSystem::Of(world());
+    system_->AddAgent(this);
     Place();
 }
 
 void NavMeshAgent::OnDisable() {
-    if (m_system) {
-        m_system->RemoveAgent(this);
+    if (system_) {
+        system_->RemoveAgent(this);
     }
-    m_motion.Remove();
+    motion_.Remove();
 }
 
 void NavMeshAgent::OnDestroy() {
-    if (m_system) {
-        m_system->RemoveAgent(this);
-        m_system = nullptr;
+    if (system_) {
+        system_->RemoveAgent(this);
+        system_ = nullptr;
     }
 }
 
 bool NavMeshAgent::Place() {
-    if (!m_system) {
+    if (!system_) {
         return false;
     }
     const Vector3 at = transform()->position() - Vector3(0.0f, baseOffset, 0.0f);
-    if (!m_motion.Warp(m_system->mesh(), at)) {
+    if (!motion_.Warp(system_->mesh(), at)) {
         return false;
     }
     WriteTransform();
@@ -57,15 +57,15 @@ bool NavMeshAgent::Place() {
 
 void NavMeshAgent::WriteTransform() {
     if (!updatePosition) {
-        m_written = Vector3(std::numeric_limits<float>::quiet_NaN());
+        written_ = Vector3(std::numeric_limits<float>::quiet_NaN());
         return;
     }
-    m_written = m_motion.position() + Vector3(0.0f, baseOffset, 0.0f);
-    transform()->SetPosition(m_written);
+    written_ = motion_.position() + Vector3(0.0f, baseOffset, 0.0f);
+    transform()->SetPosition(written_);
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
-    if (!m_system || !isActiveAndEnabled()) {
+    if (!system_ || !isActiveAndEnabled()) {
         // Off the mesh there is nothing to warp; move the transform so that enabling the agent
         // (or activating its object, as a spawn does next) places it here.
         if (std::isfinite(position.x + position.y + position.z)) {
@@ -73,7 +73,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
         }
         return false;
     }
-    if (!m_motion.Warp(m_system->mesh(), position)) {
+    if (!motion_.Warp(system_->mesh(), position)) {
         return false;
     }
     WriteTransform();
@@ -81,48 +81,48 @@ bool NavMeshAgent::Warp(Vector3 position) {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-    if (!m_system || !isActiveAndEnabled()) {
+    if (!system_ || !isActiveAndEnabled()) {
         return false;
     }
-    return m_motion.SetDestination(m_system->mesh(), target);
+    return motion_.SetDestination(system_->mesh(), target);
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
-    if (!m_system || !isActiveAndEnabled()) {
+    if (!system_ || !isActiveAndEnabled()) {
         path.ClearCorners();
         return false;
     }
-    return m_motion.CalculatePath(m_system->mesh(), target, path);
+    return motion_.CalculatePath(system_->mesh(), target, path);
 }
 
 void NavMeshAgent::ResetPath() {
-    m_motion.ResetPath();
+    motion_.ResetPath();
 }
 
 void NavMeshAgent::Step(float dt) {
-    if (!m_motion.isOnNavMesh() || !isActiveAndEnabled()) {
+    if (!motion_.isOnNavMesh() || !isActiveAndEnabled()) {
         return;
     }
-    TiledNavMesh& mesh = m_system->mesh();
-    if (updatePosition && !std::isnan(m_written.x) &&
-        Distance(transform()->position(), m_written) > kMovedElsewhere) {
+    TiledNavMesh& mesh = system_->mesh();
+    if (updatePosition && !std::isnan(written_.x) &&
+        Distance(transform()->position(), written_) > kMovedElsewhere) {
         // Moved by a script, a parent or a physics body. A small shift slides the agent along
         // the mesh and keeps its corridor; a jump puts it down afresh and replans.
         const Vector3 at = transform()->position() - Vector3(0.0f, baseOffset, 0.0f);
-        const Vector3 shift = at - m_motion.position();
+        const Vector3 shift = at - motion_.position();
         if (Magnitude(Vector2(shift.x, shift.z)) < kSlideLimit) {
-            m_motion.Nudge(mesh, shift);
+            motion_.Nudge(mesh, shift);
         } else {
-            const bool hadPath = m_motion.hasPath();
-            const Vector3 target = m_motion.destination();
-            if (m_motion.Warp(mesh, at) && hadPath) {
-                m_motion.SetDestination(mesh, target);
+            const bool hadPath = motion_.hasPath();
+            const Vector3 target = motion_.destination();
+            if (motion_.Warp(mesh, at) && hadPath) {
+                motion_.SetDestination(mesh, target);
             }
         }
     }
-    m_motion.Step(mesh, dt, Params());
+    motion_.Step(mesh, dt, Params());
     WriteTransform();
-    const Vector3 v = m_motion.velocity();
+    const Vector3 v = motion_.velocity();
     const Vector3 flat(v.x, 0.0f, v.z);
     if (updateRotation && SqrMagnitude(flat) > 1e-6f) {
         const Quaternion facing = LookRotation(Normalized(flat));
@@ -131,7 +131,7 @@ void NavMeshAgent::Step(float dt) {
 }
 
 void NavMeshAgent::Nudge(Vector3 offset) {
-    m_motion.Nudge(m_system->mesh(), offset);
+    motion_.Nudge(system_->mesh(), offset);
     WriteTransform();
 }
 

@@ -47,22 +47,22 @@ public:
     void ResetPath();
 
     /// The last destination set.
-    Vector3 destination() const { return m_motion.destination(); }
+    Vector3 destination() const { return motion_.destination(); }
     /// Whether the agent has a path to walk (complete or partial).
-    bool hasPath() const { return m_motion.hasPath(); }
+    bool hasPath() const { return motion_.hasPath(); }
     /// Status of the path being walked; invalid with none.
-    NavMeshPathStatus pathStatus() const { return m_motion.pathStatus(); }
+    NavMeshPathStatus pathStatus() const { return motion_.pathStatus(); }
     /// Metres left along the path; infinity with no path.
-    float remainingDistance() const { return m_motion.remainingDistance(); }
+    float remainingDistance() const { return motion_.remainingDistance(); }
     /// Velocity of the last frame, m/s.
-    Vector3 velocity() const { return m_motion.velocity(); }
+    Vector3 velocity() const { return motion_.velocity(); }
     /// The agent's point on the mesh (its transform is this plus baseOffset up).
-    Vector3 nextPosition() const { return m_motion.position(); }
+    Vector3 nextPosition() const { return motion_.position(); }
     /// Enabled, active and standing on the mesh.
-    bool isOnNavMesh() const { return isActiveAndEnabled() && m_motion.isOnNavMesh(); }
+    bool isOnNavMesh() const { return isActiveAndEnabled() && motion_.isOnNavMesh(); }
     /// A stopped agent keeps its path but stands still.
-    bool isStopped() const { return m_motion.isStopped(); }
-    void SetIsStopped(bool stopped) { m_motion.SetStopped(stopped); }
+    bool isStopped() const { return motion_.isStopped(); }
+    void SetIsStopped(bool stopped) { motion_.SetStopped(stopped); }
 
     /// Enabling places the agent on the mesh at its transform; disabling takes it off.
     void OnEnable() override;
@@ -80,9 +80,9 @@ private:
     void Nudge(Vector3 offset);
     NavAgentMotionParams Params() const;
 
-    NavigationSystem* m_system = nullptr;
-    NavAgentMotion m_motion;
-    Vector3 m_written{std::numeric_limits<float>::quiet_NaN()};
+    NavigationSystem* system_ = nullptr;
+    NavAgentMotion motion_;
+    Vector3 written_{std::numeric_limits<float>::quiet_NaN()};
 };
 
 }  // namespace platform

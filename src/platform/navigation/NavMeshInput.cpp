@@ -5,14 +5,14 @@
 namespace platform {
 
 int NavMeshInput::AddVertex(glm::vec3 v) {
-    if (m_vertices.empty()) {
-        m_min = m_max = v;
+    if (vertices_.empty()) {
+        min_ = max_ = v;
     } else {
-        m_min = glm::min(m_min, v);
-        m_max = glm::max(m_max, v);
+        min_ = glm::min(min_, v);
+        max_ = glm::max(max_, v);
     }
-    m_vertices.insert(m_vertices.end(), {v.x, v.y, v.z});
-    return static_cast<int>(m_vertices.size() / 3) - 1;
+    vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
+    return static_cast<int>(vertices_.size() / 3) - 1;
 }
 
 void NavMeshInput::AddTriangles(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
@@ -25,14 +25,14 @@ void NavMeshInput::AddTriangles(const std::vector<glm::vec3>& vertices, const st
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-            ++m_skipped;
+            ++skipped_;
             continue;
         }
-        m_triangles.insert(m_triangles.end(), {base + a, base + b, base + c});
-        m_walkable.push_back(walkable ? 1 : 0);
+        triangles_.insert(triangles_.end(), {base + a, base + b, base + c});
+        walkable_.push_back(walkable ? 1 : 0);
     }
     if (indices.size() % 3 != 0) {
-        ++m_skipped;
+        ++skipped_;
     }
 }
 
@@ -72,11 +72,11 @@ void NavMeshInput::AddBox(glm::vec3 center, glm::vec3 size, bool walkable) {
 }
 
 void NavMeshInput::Clear() {
-    m_vertices.clear();
-    m_triangles.clear();
-    m_walkable.clear();
-    m_min = m_max = glm::vec3(0.0f);
-    m_skipped = 0;
+    vertices_.clear();
+    triangles_.clear();
+    walkable_.clear();
+    min_ = max_ = glm::vec3(0.0f);
+    skipped_ = 0;
 }
 
 }  // namespace platform

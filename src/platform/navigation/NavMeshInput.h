@@ -26,28 +26,28 @@ public:
     void Clear();
 
     /// Flat x, y, z vertex array.
-    const std::vector<float>& vertices() const { return m_vertices; }
+    const std::vector<float>& vertices() const { return vertices_; }
     /// Three vertex indices per triangle.
-    const std::vector<int>& triangles() const { return m_triangles; }
+    const std::vector<int>& triangles() const { return triangles_; }
     /// One walkable flag per triangle.
-    const std::vector<unsigned char>& walkable() const { return m_walkable; }
-    int vertexCount() const { return static_cast<int>(m_vertices.size() / 3); }
-    int triangleCount() const { return static_cast<int>(m_walkable.size()); }
+    const std::vector<unsigned char>& walkable() const { return walkable_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size() / 3); }
+    int triangleCount() const { return static_cast<int>(walkable_.size()); }
     /// Triangles rejected by AddTriangles for bad indices.
-    int skippedTriangles() const { return m_skipped; }
-    bool empty() const { return m_walkable.empty(); }
+    int skippedTriangles() const { return skipped_; }
+    bool empty() const { return walkable_.empty(); }
     /// World bounds of all vertices; both zero when empty.
-    glm::vec3 boundsMin() const { return m_min; }
-    glm::vec3 boundsMax() const { return m_max; }
+    glm::vec3 boundsMin() const { return min_; }
+    glm::vec3 boundsMax() const { return max_; }
 
 private:
     int AddVertex(glm::vec3 v);
 
-    std::vector<float> m_vertices;
-    std::vector<int> m_triangles;
-    std::vector<unsigned char> m_walkable;
-    glm::vec3 m_min{0.0f}, m_max{0.0f};
-    int m_skipped = 0;
+    std::vector<float> vertices_;
+    std::vector<int> triangles_;
+    std::vector<unsigned char> walkable_;
+    glm::vec3 min_{0.0f}, max_{0.0f};
+    int skipped_ = 0;
 };
 
 }  // namespace platform

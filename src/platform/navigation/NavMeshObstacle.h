@@ -37,11 +37,11 @@ private:
     void Sync(TiledNavMesh& mesh, bool force);
     void Uncarve(TiledNavMesh& mesh);
 
-    NavigationSystem* m_system = nullptr;
-    TiledNavMesh::ObstacleId m_id = 0;
-    Vector3 m_carvedCenter{0.0f}, m_carvedHalf{0.0f};
-    float m_carvedYaw = 0.0f;
-    bool m_carvedCarving = false;
+    NavigationSystem* system_ = nullptr;
+    TiledNavMesh::ObstacleId id_ = 0;
+    Vector3 carvedCenter_{0.0f}, carvedHalf_{0.0f};
+    float carvedYaw_ = 0.0f;
+    bool carvedCarving_ = false;
 };
 
 }  // namespace platform

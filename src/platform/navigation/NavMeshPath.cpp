@@ -16,8 +16,8 @@ const char* ToString(NavMeshPathStatus status) {
 
 float NavMeshPath::Length() const {
     float total = 0.0f;
-    for (size_t i = 1; i < m_corners.size(); ++i) {
-        total += glm::length(m_corners[i] - m_corners[i - 1]);
+    for (size_t i = 1; i < corners_.size(); ++i) {
+        total += glm::length(corners_[i] - corners_[i - 1]);
     }
     return total;
 }

@@ -12,25 +12,25 @@ namespace platform {
 class NavMeshPath {
 public:
     /// Status of the last query written into this path; invalid until one is.
-    NavMeshPathStatus status() const { return m_status; }
+    NavMeshPathStatus status() const { return status_; }
     /// Corner points in world space, from the start to the end of the path (empty when invalid).
-    const std::vector<glm::vec3>& corners() const { return m_corners; }
+    const std::vector<glm::vec3>& corners() const { return corners_; }
     /// Forgets the corners and makes the path invalid.
     void ClearCorners() {
-        m_corners.clear();
-        m_status = NavMeshPathStatus::PathInvalid;
+        corners_.clear();
+        status_ = NavMeshPathStatus::PathInvalid;
     }
     /// Sum of the corner-to-corner distances, metres.
     float Length() const;
 
     /// Written by the path queries.
-    void Set(NavMeshPathStatus status) { m_status = status; }
+    void Set(NavMeshPathStatus status) { status_ = status; }
     /// Corner storage for the path queries to fill.
-    std::vector<glm::vec3>& mutableCorners() { return m_corners; }
+    std::vector<glm::vec3>& mutableCorners() { return corners_; }
 
 private:
-    NavMeshPathStatus m_status = NavMeshPathStatus::PathInvalid;
-    std::vector<glm::vec3> m_corners;
+    NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
+    std::vector<glm::vec3> corners_;
 };
 
 }  // namespace platform

@@ -18,15 +18,15 @@ float Flat(Vector3 a, Vector3 b) {
 
 }  // namespace
 
-NavigationSystem::NavigationSystem(World& world) : m_world(world) {}
+NavigationSystem::NavigationSystem(World& world) : world_(world) {}
 
 NavigationSystem::~NavigationSystem() {
     // Components outliving the system (they should not) must not call back into it.
-    for (NavMeshAgent* a : m_agents) {
-        a->m_system = nullptr;
+    for (NavMeshAgent* a : agents_) {
+        a->system_ = nullptr;
     }
-    for (NavMeshObstacle* o : m_obstacles) {
-        o->m_system = nullptr;
+    for (NavMeshObstacle* o : obstacles_) {
+        o->system_ = nullptr;
     }
 }
 
@@ -38,27 +38,27 @@ NavigationSystem& NavigationSystem::Of(World& world) {
 }
 
 bool NavigationSystem::BuildNavMesh() {
-    NavMeshInput input = m_extra;
-    m_builtFrom.clear();
-    for (NavMeshSource* source : m_world.FindObjectsOfType<NavMeshSource>()) {
+    NavMeshInput input = extra_;
+    builtFrom_.clear();
+    for (NavMeshSource* source : world_.FindObjectsOfType<NavMeshSource>()) {
         source->AddTo(input);
-        m_builtFrom.emplace_back(source);
+        builtFrom_.emplace_back(source);
     }
-    ++m_buildCount;
+    ++buildCount_;
     // Boxes edited since their last frame carve as they are now.
-    for (NavMeshObstacle* obstacle : m_obstacles) {
-        obstacle->Sync(m_mesh, false);
+    for (NavMeshObstacle* obstacle : obstacles_) {
+        obstacle->Sync(mesh_, false);
     }
-    const bool ok = m_mesh.Build(input, m_settings);
+    const bool ok = mesh_.Build(input, settings_);
     if (!ok) {
-        m_world.console().LogError("NavMesh build failed: " + m_mesh.error());
+        world_.console().LogError("NavMesh build failed: " + mesh_.error());
     } else if (input.skippedTriangles() > 0) {
-        m_world.console().LogWarning("NavMesh build: skipped " + std::to_string(input.skippedTriangles()) +
-                                     " triangles with indices out of range");
+        world_.console().LogWarning("NavMesh build: skipped " + std::to_string(input.skippedTriangles()) +
+                                    " triangles with indices out of range");
     }
     // Agents enabled before the mesh existed (or off the old one) stand on the new mesh now.
-    for (NavMeshAgent* agent : m_agents) {
-        if (!agent->m_motion.isOnNavMesh()) {
+    for (NavMeshAgent* agent : agents_) {
+        if (!agent->motion_.isOnNavMesh()) {
             agent->Place();
         }
     }
@@ -66,17 +66,17 @@ bool NavigationSystem::BuildNavMesh() {
 }
 
 bool NavigationSystem::BuildNavMesh(const NavMeshInput& extraGeometry) {
-    m_extra = extraGeometry;
+    extra_ = extraGeometry;
     return BuildNavMesh();
 }
 
 void NavigationSystem::SceneActivated(Scene& scene) {
-    bool rebuild = std::any_of(m_builtFrom.begin(), m_builtFrom.end(),
-                               [](const Handle<NavMeshSource>& h) { return !h; });
+    bool rebuild =
+        std::any_of(builtFrom_.begin(), builtFrom_.end(), [](const Handle<NavMeshSource>& h) { return !h; });
     if (!rebuild) {
-        for (NavMeshSource* source : m_world.FindObjectsOfType<NavMeshSource>()) {
+        for (NavMeshSource* source : world_.FindObjectsOfType<NavMeshSource>()) {
             if (source->gameObject()->scene() == &scene ||
-                std::find(m_builtFrom.begin(), m_builtFrom.end(), source) == m_builtFrom.end()) {
+                std::find(builtFrom_.begin(), builtFrom_.end(), source) == builtFrom_.end()) {
                 rebuild = true;
                 break;
             }
@@ -88,13 +88,13 @@ void NavigationSystem::SceneActivated(Scene& scene) {
 }
 
 bool NavigationSystem::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
-    return m_mesh.CalculatePath(from, to, path) != NavMeshPathStatus::PathInvalid;
+    return mesh_.CalculatePath(from, to, path) != NavMeshPathStatus::PathInvalid;
 }
 
 bool NavigationSystem::SamplePosition(Vector3 point, float maxDistance, Vector3& hit) {
     TiledNavMesh::Location where;
     const float d = std::fabs(maxDistance);
-    if (!(d > 0.0f) || !m_mesh.FindNearest(point, Vector3(d), where)) {
+    if (!(d > 0.0f) || !mesh_.FindNearest(point, Vector3(d), where)) {
         return false;
     }
     if (Distance(where.position, point) > d) {
@@ -105,39 +105,39 @@ bool NavigationSystem::SamplePosition(Vector3 point, float maxDistance, Vector3&
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent* agent) {
-    if (std::find(m_agents.begin(), m_agents.end(), agent) == m_agents.end()) {
-        m_agents.push_back(agent);
+    if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) {
+        agents_.push_back(agent);
     }
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent* agent) {
-    std::erase(m_agents, agent);
+    std::erase(agents_, agent);
 }
 
 void NavigationSystem::AddObstacle(NavMeshObstacle* obstacle) {
-    if (std::find(m_obstacles.begin(), m_obstacles.end(), obstacle) == m_obstacles.end()) {
-        m_obstacles.push_back(obstacle);
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) == obstacles_.end()) {
+        obstacles_.push_back(obstacle);
     }
-    obstacle->Sync(m_mesh, true);
+    obstacle->Sync(mesh_, true);
 }
 
 void NavigationSystem::RemoveObstacle(NavMeshObstacle* obstacle) {
-    obstacle->Uncarve(m_mesh);
-    std::erase(m_obstacles, obstacle);
+    obstacle->Uncarve(mesh_);
+    std::erase(obstacles_, obstacle);
 }
 
 void NavigationSystem::SyncObstacles() {
-    for (NavMeshObstacle* obstacle : m_obstacles) {
-        obstacle->Sync(m_mesh, false);
+    for (NavMeshObstacle* obstacle : obstacles_) {
+        obstacle->Sync(mesh_, false);
     }
-    m_mesh.Update();
+    mesh_.Update();
 }
 
 void NavigationSystem::AfterUpdate() {
     SyncObstacles();
-    const float dt = m_world.time().deltaTime();
-    m_replanBudget = kReplansPerFrame;
-    for (NavMeshAgent* agent : m_agents) {
+    const float dt = world_.time().deltaTime();
+    replanBudget_ = kReplansPerFrame;
+    for (NavMeshAgent* agent : agents_) {
         agent->Step(dt);
     }
     if (dt > 0.0f) {
@@ -149,8 +149,8 @@ void NavigationSystem::SeparateAgents() {
     // Bucket the agents in a grid of cells as wide as the largest pair distance, so each agent
     // is compared with the agents of its own and the eight neighbouring cells only.
     float cell = 0.0f;
-    for (const NavMeshAgent* a : m_agents) {
-        if (a->separation && a->m_motion.isOnNavMesh()) {
+    for (const NavMeshAgent* a : agents_) {
+        if (a->separation && a->motion_.isOnNavMesh()) {
             cell = std::max(cell, 2.0f * a->radius);
         }
     }
@@ -158,41 +158,41 @@ void NavigationSystem::SeparateAgents() {
         return;
     }
     auto keyOf = [](std::int64_t cx, std::int64_t cz) { return (cx << 32) ^ (cz & 0xffffffff); };
-    m_cells.clear();
-    for (int i = 0; i < static_cast<int>(m_agents.size()); ++i) {
-        const NavMeshAgent* a = m_agents[static_cast<size_t>(i)];
-        if (!a->separation || !a->m_motion.isOnNavMesh() || !(a->radius > 0.0f)) {
+    cells_.clear();
+    for (int i = 0; i < static_cast<int>(agents_.size()); ++i) {
+        const NavMeshAgent* a = agents_[static_cast<size_t>(i)];
+        if (!a->separation || !a->motion_.isOnNavMesh() || !(a->radius > 0.0f)) {
             continue;
         }
-        const Vector3 p = a->m_motion.position();
-        m_cells.push_back({keyOf(static_cast<std::int64_t>(std::floor(p.x / cell)),
-                                 static_cast<std::int64_t>(std::floor(p.z / cell))),
-                           i});
+        const Vector3 p = a->motion_.position();
+        cells_.push_back({keyOf(static_cast<std::int64_t>(std::floor(p.x / cell)),
+                                static_cast<std::int64_t>(std::floor(p.z / cell))),
+                          i});
     }
-    if (m_cells.size() < 2) {
+    if (cells_.size() < 2) {
         return;
     }
-    std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) {
+    std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
         return a.key < b.key || (a.key == b.key && a.agent < b.agent);
     });
-    m_push.assign(m_agents.size(), Vector3(0.0f));
-    for (const Cell& c : m_cells) {
-        const NavMeshAgent* a = m_agents[static_cast<size_t>(c.agent)];
-        const Vector3 pa = a->m_motion.position();
+    push_.assign(agents_.size(), Vector3(0.0f));
+    for (const Cell& c : cells_) {
+        const NavMeshAgent* a = agents_[static_cast<size_t>(c.agent)];
+        const Vector3 pa = a->motion_.position();
         const std::int64_t cx = static_cast<std::int64_t>(std::floor(pa.x / cell));
         const std::int64_t cz = static_cast<std::int64_t>(std::floor(pa.z / cell));
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dz = -1; dz <= 1; ++dz) {
                 const std::int64_t key = keyOf(cx + dx, cz + dz);
-                auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key,
+                auto it = std::lower_bound(cells_.begin(), cells_.end(), key,
                                            [](const Cell& e, std::int64_t k) { return e.key < k; });
-                for (; it != m_cells.end() && it->key == key; ++it) {
+                for (; it != cells_.end() && it->key == key; ++it) {
                     // Each pair once: the lower index pushes both.
                     if (it->agent <= c.agent) {
                         continue;
                     }
-                    const NavMeshAgent* b = m_agents[static_cast<size_t>(it->agent)];
-                    const Vector3 pb = b->m_motion.position();
+                    const NavMeshAgent* b = agents_[static_cast<size_t>(it->agent)];
+                    const Vector3 pb = b->motion_.position();
                     Vector2 d(pa.x - pb.x, pa.z - pb.z);
                     const float reach = a->radius + b->radius;
                     const float dist2 = glm::dot(d, d);
@@ -211,22 +211,22 @@ void NavigationSystem::SeparateAgents() {
                     }
                     // Touching an agent at rest at the same destination counts as arriving: a
                     // crowd settles round its goal instead of pressing into it.
-                    NavAgentMotion& ma = m_agents[static_cast<size_t>(c.agent)]->m_motion;
-                    NavAgentMotion& mb = m_agents[static_cast<size_t>(it->agent)]->m_motion;
+                    NavAgentMotion& ma = agents_[static_cast<size_t>(c.agent)]->motion_;
+                    NavAgentMotion& mb = agents_[static_cast<size_t>(it->agent)]->motion_;
                     if (ma.arrived() != mb.arrived() && Flat(ma.destination(), mb.destination()) <= reach) {
                         (ma.arrived() ? mb : ma).MarkArrived();
                     }
                     // Half the overlap each, spread over a few frames to damp jitter.
                     const float share = 0.25f * (reach - std::min(dist, reach));
-                    m_push[static_cast<size_t>(c.agent)] += Vector3(dir.x, 0.0f, dir.y) * share;
-                    m_push[static_cast<size_t>(it->agent)] -= Vector3(dir.x, 0.0f, dir.y) * share;
+                    push_[static_cast<size_t>(c.agent)] += Vector3(dir.x, 0.0f, dir.y) * share;
+                    push_[static_cast<size_t>(it->agent)] -= Vector3(dir.x, 0.0f, dir.y) * share;
                 }
             }
         }
     }
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        if (SqrMagnitude(m_push[i]) > 1e-10f) {
-            m_agents[i]->Nudge(m_push[i]);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        if (SqrMagnitude(push_[i]) > 1e-10f) {
+            agents_[i]->Nudge(push_[i]);
         }
     }
 }

@@ -32,8 +32,8 @@ public:
     static NavigationSystem& Of(World& world);
 
     /// Settings for the next build (agent radius, voxel size, tile size...).
-    void SetBuildSettings(const NavMeshBuildSettings& settings) { m_settings = settings; }
-    const NavMeshBuildSettings& buildSettings() const { return m_settings; }
+    void SetBuildSettings(const NavMeshBuildSettings& settings) { settings_ = settings; }
+    const NavMeshBuildSettings& buildSettings() const { return settings_; }
 
     /// Rebuilds from every NavMeshSource on an active object of the running scenes, plus the
     /// extra geometry. False (and an error on the console) when the build fails.
@@ -41,7 +41,7 @@ public:
     /// Keeps extra world-space triangles for this and every later build, then rebuilds.
     bool BuildNavMesh(const NavMeshInput& extraGeometry);
     /// Drops the extra geometry (takes effect at the next build).
-    void ClearExtraGeometry() { m_extra.Clear(); }
+    void ClearExtraGeometry() { extra_.Clear(); }
 
     /// Path between two points into path. True for complete and partial paths; false, with
     /// path invalid, when an end is not near the mesh or no mesh exists.
@@ -50,9 +50,9 @@ public:
     bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
 
     /// The mesh itself, for tools and tests.
-    TiledNavMesh& mesh() { return m_mesh; }
+    TiledNavMesh& mesh() { return mesh_; }
     /// Number of builds so far (successful or not).
-    int buildCount() const { return m_buildCount; }
+    int buildCount() const { return buildCount_; }
 
     /// Carves moved obstacles, then moves the agents by the frame's game time.
     void AfterUpdate() override;
@@ -60,7 +60,7 @@ public:
     void SceneActivated(Scene& scene) override;
 
     /// Corridor replans left in this frame after mesh changes (agents over it replan later).
-    int* replanBudget() { return &m_replanBudget; }
+    int* replanBudget() { return &replanBudget_; }
     /// Replans allowed per frame after obstacles cut corridors.
     static constexpr int kReplansPerFrame = 16;
 
@@ -75,21 +75,21 @@ private:
     /// Pushes overlapping separating agents apart.
     void SeparateAgents();
 
-    World& m_world;
-    NavMeshBuildSettings m_settings;
-    TiledNavMesh m_mesh;
-    NavMeshInput m_extra;
-    std::vector<Handle<NavMeshSource>> m_builtFrom;
-    std::vector<NavMeshAgent*> m_agents;
-    int m_replanBudget = kReplansPerFrame;
-    std::vector<NavMeshObstacle*> m_obstacles;
+    World& world_;
+    NavMeshBuildSettings settings_;
+    TiledNavMesh mesh_;
+    NavMeshInput extra_;
+    std::vector<Handle<NavMeshSource>> builtFrom_;
+    std::vector<NavMeshAgent*> agents_;
+    int replanBudget_ = kReplansPerFrame;
+    std::vector<NavMeshObstacle*> obstacles_;
     struct Cell {
         std::int64_t key;
         int agent;
     };
-    std::vector<Cell> m_cells;
-    std::vector<Vector3> m_push;
-    int m_buildCount = 0;
+    std::vector<Cell> cells_;
+    std::vector<Vector3> push_;
+    int buildCount_ = 0;
 };
 
 }  // namespace platform

@@ -116,9 +116,9 @@ struct TiledNavMesh::Helpers {
 };
 
 TiledNavMesh::TiledNavMesh()
-    : m_filter(std::make_unique<dtQueryFilter>()), m_helpers(std::make_unique<Helpers>()) {
-    m_filter->setIncludeFlags(kWalkableFlag);
-    m_filter->setExcludeFlags(0);
+    : filter_(std::make_unique<dtQueryFilter>()), helpers_(std::make_unique<Helpers>()) {
+    filter_->setIncludeFlags(kWalkableFlag);
+    filter_->setExcludeFlags(0);
 }
 
 TiledNavMesh::~TiledNavMesh() {
@@ -126,36 +126,36 @@ TiledNavMesh::~TiledNavMesh() {
 }
 
 void TiledNavMesh::FreeDetour() {
-    dtFreeNavMeshQuery(m_query);
-    dtFreeTileCache(m_tileCache);
-    dtFreeNavMesh(m_navMesh);
-    m_query = nullptr;
-    m_tileCache = nullptr;
-    m_navMesh = nullptr;
-    m_pendingRequests = 0;
-    for (auto& [id, obstacle] : m_obstacles) {
+    dtFreeNavMeshQuery(query_);
+    dtFreeTileCache(tileCache_);
+    dtFreeNavMesh(navMesh_);
+    query_ = nullptr;
+    tileCache_ = nullptr;
+    navMesh_ = nullptr;
+    pendingRequests_ = 0;
+    for (auto& [id, obstacle] : obstacles_) {
         obstacle.pieces.clear();
     }
 }
 
 void TiledNavMesh::Clear() {
     FreeDetour();
-    ++m_revision;
-    ++m_buildRevision;
+    ++revision_;
+    ++buildRevision_;
 }
 
 bool TiledNavMesh::Fail(const std::string& message) {
     FreeDetour();
-    m_error = message;
-    ++m_revision;
-    ++m_buildRevision;
+    error_ = message;
+    ++revision_;
+    ++buildRevision_;
     return false;
 }
 
 bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& settings) {
     FreeDetour();
-    m_error.clear();
-    m_settings = settings;
+    error_.clear();
+    settings_ = settings;
     const NavMeshBuildSettings& s = settings;
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) {
         return Fail("navigation build: cell size and cell height must be positive");
@@ -310,7 +310,7 @@ bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& 
                 header.hmin = static_cast<unsigned short>(layer.hmin);
                 header.hmax = static_cast<unsigned short>(layer.hmax);
                 LayerData out;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&m_helpers->compressor, &header, layer.heights,
+                if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights,
                                                          layer.areas, layer.cons, &out.data, &out.size))) {
                     ok = false;
                     break;
@@ -356,20 +356,20 @@ bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& 
     tcparams.maxTiles = layerCount;
     tcparams.maxObstacles = s.maxObstacles;
 
-    m_navMesh = dtAllocNavMesh();
-    m_tileCache = dtAllocTileCache();
-    m_query = dtAllocNavMeshQuery();
-    if (!m_navMesh || !m_tileCache || !m_query || dtStatusFailed(m_navMesh->init(&params)) ||
+    navMesh_ = dtAllocNavMesh();
+    tileCache_ = dtAllocTileCache();
+    query_ = dtAllocNavMeshQuery();
+    if (!navMesh_ || !tileCache_ || !query_ || dtStatusFailed(navMesh_->init(&params)) ||
         dtStatusFailed(
-            m_tileCache->init(&tcparams, &m_helpers->alloc, &m_helpers->compressor, &m_helpers->process)) ||
-        dtStatusFailed(m_query->init(m_navMesh, kMaxQueryNodes))) {
+            tileCache_->init(&tcparams, &helpers_->alloc, &helpers_->compressor, &helpers_->process)) ||
+        dtStatusFailed(query_->init(navMesh_, kMaxQueryNodes))) {
         freeLayers();
         return Fail("navigation build: Detour could not allocate the mesh for " + std::to_string(layerCount) +
                     " tiles");
     }
     for (size_t i = 0; i < layers.size(); ++i) {
         if (dtStatusFailed(
-                m_tileCache->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             for (size_t j = i; j < layers.size(); ++j) {
                 dtFree(layers[j].data);
             }
@@ -380,7 +380,7 @@ bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& 
     layers.clear();
     for (int ty = 0; ty < th; ++ty) {
         for (int tx = 0; tx < tw; ++tx) {
-            if (dtStatusFailed(m_tileCache->buildNavMeshTilesAt(tx, ty, m_navMesh))) {
+            if (dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_))) {
                 return Fail("navigation build: Detour failed to build tile (" + std::to_string(tx) + ", " +
                             std::to_string(ty) + ")");
             }
@@ -388,23 +388,23 @@ bool TiledNavMesh::Build(const NavMeshInput& input, const NavMeshBuildSettings& 
     }
 
     // Up to 64 requests queue at once, but one update pass only tracks 64 touched tiles.
-    m_requestLimit = layerCount <= 64 ? 64 : 8;
-    for (auto& [id, obstacle] : m_obstacles) {
+    requestLimit_ = layerCount <= 64 ? 64 : 8;
+    for (auto& [id, obstacle] : obstacles_) {
         if (!AddPieces(obstacle)) {
             RemovePieces(obstacle);
         }
     }
-    ++m_revision;
-    ++m_buildRevision;
+    ++revision_;
+    ++buildRevision_;
     Update();
     return true;
 }
 
 int TiledNavMesh::tileCount() const {
-    if (!m_navMesh) {
+    if (!navMesh_) {
         return 0;
     }
-    const dtNavMesh* nav = m_navMesh;
+    const dtNavMesh* nav = navMesh_;
     int count = 0;
     for (int i = 0; i < nav->getMaxTiles(); ++i) {
         const dtMeshTile* tile = nav->getTile(i);
@@ -416,10 +416,10 @@ int TiledNavMesh::tileCount() const {
 }
 
 int TiledNavMesh::polyCount() const {
-    if (!m_navMesh) {
+    if (!navMesh_) {
         return 0;
     }
-    const dtNavMesh* nav = m_navMesh;
+    const dtNavMesh* nav = navMesh_;
     int count = 0;
     for (int i = 0; i < nav->getMaxTiles(); ++i) {
         const dtMeshTile* tile = nav->getTile(i);
@@ -437,7 +437,7 @@ bool TiledNavMesh::AddPiece(glm::vec3 center, glm::vec3 h, float yaw, int depth,
     ObstacleBounds(center, h, oriented, bmin, bmax);
     dtCompressedTileRef touched[64];
     int ntouched = 0;
-    m_tileCache->queryTiles(bmin, bmax, touched, &ntouched, 64);
+    tileCache_->queryTiles(bmin, bmax, touched, &ntouched, 64);
     if (ntouched > DT_MAX_TOUCHED_TILES && depth < kMaxSplitDepth) {
         // Detour carves at most DT_MAX_TOUCHED_TILES tiles per obstacle and silently skips the
         // rest: halve the box along its longer side until each piece fits.
@@ -455,7 +455,7 @@ bool TiledNavMesh::AddPiece(glm::vec3 center, glm::vec3 h, float yaw, int depth,
                AddPiece(center + axis, half, yaw, depth + 1, out);
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_pendingRequests >= m_requestLimit) {
+        if (pendingRequests_ >= requestLimit_) {
             Update();
         }
         dtObstacleRef ref = 0;
@@ -463,54 +463,54 @@ bool TiledNavMesh::AddPiece(glm::vec3 center, glm::vec3 h, float yaw, int depth,
         if (oriented) {
             const float c[3] = {center.x, center.y, center.z};
             const float he[3] = {h.x, h.y, h.z};
-            status = m_tileCache->addBoxObstacle(c, he, yaw, &ref);
+            status = tileCache_->addBoxObstacle(c, he, yaw, &ref);
         } else {
-            status = m_tileCache->addBoxObstacle(bmin, bmax, &ref);
+            status = tileCache_->addBoxObstacle(bmin, bmax, &ref);
         }
         if (dtStatusSucceed(status)) {
-            ++m_pendingRequests;
+            ++pendingRequests_;
             out.push_back(ref);
             return true;
         }
         if (!dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
             return false;
         }
-        m_pendingRequests = m_requestLimit;
+        pendingRequests_ = requestLimit_;
     }
     return false;
 }
 
 bool TiledNavMesh::AddPieces(Obstacle& obstacle) {
-    if (!m_tileCache) {
+    if (!tileCache_) {
         return true;
     }
     // Carve the agent radius around the box. Vertically, reach down an agent height (nobody
     // walks under a box lower than that) and up a little, since the mesh surface lies up to a
     // voxel above the floor and a flat box in the floor must still cut it.
-    const float below = m_settings.agentHeight;
-    const float above = 2.0f * m_settings.cellHeight;
+    const float below = settings_.agentHeight;
+    const float above = 2.0f * settings_.cellHeight;
     const glm::vec3 h = obstacle.halfExtents +
-                        glm::vec3(m_settings.agentRadius, (below + above) * 0.5f, m_settings.agentRadius);
+                        glm::vec3(settings_.agentRadius, (below + above) * 0.5f, settings_.agentRadius);
     const glm::vec3 c = obstacle.center + glm::vec3(0.0f, (above - below) * 0.5f, 0.0f);
     return AddPiece(c, h, obstacle.yaw, 0, obstacle.pieces);
 }
 
 void TiledNavMesh::RemovePieces(Obstacle& obstacle) {
-    if (m_tileCache) {
+    if (tileCache_) {
         for (unsigned int ref : obstacle.pieces) {
             for (int attempt = 0; attempt < 2; ++attempt) {
-                if (m_pendingRequests >= m_requestLimit) {
+                if (pendingRequests_ >= requestLimit_) {
                     Update();
                 }
-                const dtStatus status = m_tileCache->removeObstacle(ref);
+                const dtStatus status = tileCache_->removeObstacle(ref);
                 if (dtStatusSucceed(status)) {
-                    ++m_pendingRequests;
+                    ++pendingRequests_;
                     break;
                 }
                 if (!dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
                     break;
                 }
-                m_pendingRequests = m_requestLimit;
+                pendingRequests_ = requestLimit_;
             }
         }
     }
@@ -529,24 +529,24 @@ TiledNavMesh::ObstacleId TiledNavMesh::AddBoxObstacle(glm::vec3 center, glm::vec
         RemovePieces(obstacle);
         return 0;
     }
-    const ObstacleId id = m_nextObstacle++;
-    if (m_nextObstacle == 0) {
-        m_nextObstacle = 1;
+    const ObstacleId id = nextObstacle_++;
+    if (nextObstacle_ == 0) {
+        nextObstacle_ = 1;
     }
-    m_obstacles.emplace(id, std::move(obstacle));
+    obstacles_.emplace(id, std::move(obstacle));
     return id;
 }
 
 bool TiledNavMesh::MoveBoxObstacle(ObstacleId id, glm::vec3 center, glm::vec3 halfExtents, float yawRadians) {
-    auto it = m_obstacles.find(id);
-    if (it == m_obstacles.end()) {
+    auto it = obstacles_.find(id);
+    if (it == obstacles_.end()) {
         return false;
     }
     halfExtents = glm::abs(halfExtents);
     RemovePieces(it->second);
     if (!std::isfinite(center.x + center.y + center.z + halfExtents.x + halfExtents.y + halfExtents.z +
                        yawRadians)) {
-        m_obstacles.erase(it);
+        obstacles_.erase(it);
         return false;
     }
     it->second.center = center;
@@ -554,42 +554,42 @@ bool TiledNavMesh::MoveBoxObstacle(ObstacleId id, glm::vec3 center, glm::vec3 ha
     it->second.yaw = yawRadians;
     if (!AddPieces(it->second)) {
         RemovePieces(it->second);
-        m_obstacles.erase(it);
+        obstacles_.erase(it);
         return false;
     }
     return true;
 }
 
 bool TiledNavMesh::RemoveObstacle(ObstacleId id) {
-    auto it = m_obstacles.find(id);
-    if (it == m_obstacles.end()) {
+    auto it = obstacles_.find(id);
+    if (it == obstacles_.end()) {
         return false;
     }
     RemovePieces(it->second);
-    m_obstacles.erase(it);
+    obstacles_.erase(it);
     return true;
 }
 
 void TiledNavMesh::Update() {
-    if (!m_tileCache || m_pendingRequests == 0) {
+    if (!tileCache_ || pendingRequests_ == 0) {
         return;
     }
     // Each update call rebuilds one touched tile; the bound only guards against a stuck cache.
     bool upToDate = false;
     for (int i = 0; i < 4096 && !upToDate; ++i) {
-        m_tileCache->update(0.0f, m_navMesh, &upToDate);
+        tileCache_->update(0.0f, navMesh_, &upToDate);
     }
-    m_pendingRequests = 0;
-    ++m_revision;
+    pendingRequests_ = 0;
+    ++revision_;
 }
 
 bool TiledNavMesh::FindNearest(glm::vec3 point, Location& out) {
-    return FindNearest(point, m_settings.queryHalfExtents, out);
+    return FindNearest(point, settings_.queryHalfExtents, out);
 }
 
 bool TiledNavMesh::FindNearest(glm::vec3 point, glm::vec3 halfExtents, Location& out) {
     out = Location{};
-    if (!m_query || !std::isfinite(point.x + point.y + point.z)) {
+    if (!query_ || !std::isfinite(point.x + point.y + point.z)) {
         return false;
     }
     Update();
@@ -597,7 +597,7 @@ bool TiledNavMesh::FindNearest(glm::vec3 point, glm::vec3 halfExtents, Location&
     const float e[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(m_query->findNearestPoly(p, e, m_filter.get(), &ref, nearest)) || ref == 0) {
+    if (dtStatusFailed(query_->findNearestPoly(p, e, filter_.get(), &ref, nearest)) || ref == 0) {
         return false;
     }
     out.poly = ref;
@@ -618,7 +618,7 @@ NavMeshPathStatus TiledNavMesh::FindCorridor(const Location& from, const Locatio
                                              std::vector<std::uint32_t>& polys, int& count, glm::vec3& end) {
     count = 0;
     end = to.position;
-    if (!m_query || !m_navMesh->isValidPolyRef(from.poly) || !m_navMesh->isValidPolyRef(to.poly)) {
+    if (!query_ || !navMesh_->isValidPolyRef(from.poly) || !navMesh_->isValidPolyRef(to.poly)) {
         return NavMeshPathStatus::PathInvalid;
     }
     if (polys.size() < static_cast<size_t>(kMaxPathPolys)) {
@@ -627,8 +627,8 @@ NavMeshPathStatus TiledNavMesh::FindCorridor(const Location& from, const Locatio
     const float spos[3] = {from.position.x, from.position.y, from.position.z};
     const float epos[3] = {to.position.x, to.position.y, to.position.z};
     int npolys = 0;
-    const dtStatus status = m_query->findPath(from.poly, to.poly, spos, epos, m_filter.get(), polys.data(),
-                                              &npolys, kMaxPathPolys);
+    const dtStatus status =
+        query_->findPath(from.poly, to.poly, spos, epos, filter_.get(), polys.data(), &npolys, kMaxPathPolys);
     if (dtStatusFailed(status) || npolys <= 0) {
         return NavMeshPathStatus::PathInvalid;
     }
@@ -639,7 +639,7 @@ NavMeshPathStatus TiledNavMesh::FindCorridor(const Location& from, const Locatio
     // Detour ends a partial path in the polygon its search rated best; walk to that polygon's
     // point nearest the target.
     float closest[3];
-    if (dtStatusSucceed(m_query->closestPointOnPoly(polys[npolys - 1], epos, closest, nullptr))) {
+    if (dtStatusSucceed(query_->closestPointOnPoly(polys[npolys - 1], epos, closest, nullptr))) {
         end = glm::vec3(closest[0], closest[1], closest[2]);
     }
     return NavMeshPathStatus::PathPartial;
@@ -648,7 +648,7 @@ NavMeshPathStatus TiledNavMesh::FindCorridor(const Location& from, const Locatio
 NavMeshPathStatus TiledNavMesh::CalculatePath(const Location& from, const Location& to, NavMeshPath& path) {
     path.ClearCorners();
     glm::vec3 end;
-    const NavMeshPathStatus result = FindCorridor(from, to, m_polyScratch, m_polyCount, end);
+    const NavMeshPathStatus result = FindCorridor(from, to, polyScratch_, polyCount_, end);
     if (result == NavMeshPathStatus::PathInvalid) {
         return result;
     }
@@ -656,8 +656,8 @@ NavMeshPathStatus TiledNavMesh::CalculatePath(const Location& from, const Locati
     const float epos[3] = {end.x, end.y, end.z};
     float straight[kMaxCorners * 3];
     int ncorners = 0;
-    m_query->findStraightPath(spos, epos, m_polyScratch.data(), m_polyCount, straight, nullptr, nullptr,
-                              &ncorners, kMaxCorners);
+    query_->findStraightPath(spos, epos, polyScratch_.data(), polyCount_, straight, nullptr, nullptr,
+                             &ncorners, kMaxCorners);
     auto& corners = path.mutableCorners();
     corners.reserve(static_cast<size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i) {

@@ -45,11 +45,11 @@ public:
     /// Drops the mesh (obstacles are kept and return with the next build).
     void Clear();
     /// True after a successful Build.
-    bool built() const { return m_navMesh != nullptr; }
+    bool built() const { return navMesh_ != nullptr; }
     /// Why the last Build failed; empty after a success.
-    const std::string& error() const { return m_error; }
+    const std::string& error() const { return error_; }
     /// Settings of the last Build attempt.
-    const NavMeshBuildSettings& settings() const { return m_settings; }
+    const NavMeshBuildSettings& settings() const { return settings_; }
     /// Tiles holding polygons, and their polygons (for tests and tools).
     int tileCount() const;
     int polyCount() const;
@@ -66,16 +66,16 @@ public:
     /// Removes an obstacle; false when id is unknown.
     bool RemoveObstacle(ObstacleId id);
     /// Obstacles currently registered.
-    int obstacleCount() const { return static_cast<int>(m_obstacles.size()); }
+    int obstacleCount() const { return static_cast<int>(obstacles_.size()); }
 
     /// Rebuilds the tiles touched by obstacle changes since the last call.
     void Update();
     /// Grows each time the polygons change (build, obstacle carve or removal): a stored polygon
     /// ref from an older revision may be stale.
-    std::uint32_t revision() const { return m_revision; }
+    std::uint32_t revision() const { return revision_; }
     /// Grows with every whole build or clear only: refs of an older one mean nothing, while
     /// a carve leaves the refs of untouched tiles valid (Detour tells which with isValidPolyRef).
-    std::uint32_t buildRevision() const { return m_buildRevision; }
+    std::uint32_t buildRevision() const { return buildRevision_; }
 
     /// Nearest point on the mesh within the query extents around point; false when none.
     bool FindNearest(glm::vec3 point, Location& out);
@@ -94,9 +94,9 @@ public:
                                    std::vector<std::uint32_t>& polys, int& count, glm::vec3& end);
 
     /// Detour objects for the agents' corridors; null when no mesh is built.
-    dtNavMesh* detourNavMesh() { return m_navMesh; }
-    dtNavMeshQuery* detourQuery() { return m_query; }
-    const dtQueryFilter& detourFilter() const { return *m_filter; }
+    dtNavMesh* detourNavMesh() { return navMesh_; }
+    dtNavMeshQuery* detourQuery() { return query_; }
+    const dtQueryFilter& detourFilter() const { return *filter_; }
 
 private:
     struct Obstacle {
@@ -111,22 +111,22 @@ private:
     bool Fail(const std::string& message);
     void FreeDetour();
 
-    NavMeshBuildSettings m_settings;
-    std::string m_error;
-    dtNavMesh* m_navMesh = nullptr;
-    dtNavMeshQuery* m_query = nullptr;
-    dtTileCache* m_tileCache = nullptr;
-    std::unique_ptr<dtQueryFilter> m_filter;
+    NavMeshBuildSettings settings_;
+    std::string error_;
+    dtNavMesh* navMesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtTileCache* tileCache_ = nullptr;
+    std::unique_ptr<dtQueryFilter> filter_;
     struct Helpers;
-    std::unique_ptr<Helpers> m_helpers;
-    std::unordered_map<ObstacleId, Obstacle> m_obstacles;
-    ObstacleId m_nextObstacle = 1;
-    int m_pendingRequests = 0;
-    int m_requestLimit = 64;
-    std::uint32_t m_revision = 0;
-    std::uint32_t m_buildRevision = 0;
-    std::vector<std::uint32_t> m_polyScratch;
-    int m_polyCount = 0;
+    std::unique_ptr<Helpers> helpers_;
+    std::unordered_map<ObstacleId, Obstacle> obstacles_;
+    ObstacleId nextObstacle_ = 1;
+    int pendingRequests_ = 0;
+    int requestLimit_ = 64;
+    std::uint32_t revision_ = 0;
+    std::uint32_t buildRevision_ = 0;
+    std::vector<std::uint32_t> polyScratch_;
+    int polyCount_ = 0;
 };
 
 }  // namespace platform
