@@ -252,6 +252,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Bullet multiplies the two sides' values by default; bodies carry their own modes.
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+    // A crowd in its zones and a hundred shots in flight keep some hundreds of trigger contacts:
+    // room for them from the start, so that a level's first minute does not grow these lists.
+    constexpr std::size_t kTriggerContacts = 1024;
+    pairs_.reserve(kTriggerContacts);
+    previousPairs_.reserve(kTriggerContacts);
+    events_.reserve(kTriggerContacts);
 }
 
 PhysicsWorld::~PhysicsWorld() {
