@@ -204,9 +204,15 @@ def document(full):
             button("DebugButton", "调试", rect((1, 1), None, (1, 1), (-30, -40), (180, 90)), "#555555", "debugBtn", 44),
             debug_panel(),
         ], extra_fields={"m_debugPanel": "debugPanel", "m_debugBtn": "debugBtn"}),
+        # In front of everything: while paused nothing else may take a press.
+        panel("Pause", "UIGamePause", [
+            node("Title", [rect(pos=(0, 300), size=(900, 200)), text("暂停", 120, "#FFFFFF")]),
+            button("ResumeButton", "继续", rect(pos=(0, 0), size=(420, 140)), "#2E8B57", "pauseResumeBtn", 56),
+            button("RestartButton", "重新开始", rect(pos=(0, -200), size=(420, 140)), "#B22222", "pauseRestartBtn", 56),
+        ], [image("#000000CC", "panel")], {"m_resumeBtn": "pauseResumeBtn", "m_restartBtn": "pauseRestartBtn"}),
     ]
     # The frame-rate readout sits under the coin counter.
-    info = canvas_children[-2]
+    info = next(c for c in canvas_children if c["name"] == "DebugInfo")
     info["components"][0] = rect((0, 1), None, (0, 1), (30, -140), (320, 70))
     # A broken reference costs only the control that holds it, not the whole interface.
     return {"brokenReferences": "skip", "objects": [

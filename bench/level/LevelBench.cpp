@@ -37,6 +37,8 @@ constexpr const char* kSmallLevel = "Level1";
 constexpr int kEnemies = 200;
 constexpr int kBullets = 100;
 constexpr int kWarmUpFrames = 120;
+// Frames after a timed round until every enemy that reaches the character has attacked once.
+constexpr int kSettleFrames = 360;
 
 /// Seconds spent inside the engine's physics steps and navigation update.
 struct EngineTime {
@@ -176,11 +178,14 @@ double SecondsFor(Arena& arena, int frames) {
 
 // The level frame's cost over the engine's share of the same frames, in rounds of a fresh
 // arena each (the crowd packs round the character as a round goes on); the median of the
-// rounds' ratios.
+// rounds' ratios. Allocations are counted over the rounds, while the crowd arrives (each
+// enemy's first attack and first hit make the timers it reuses from then on), and over as
+// many frames again once it has settled.
 void PrintRatioAndAllocations() {
     std::vector<double> ratios;
     double frameTotal = 0, physicsTotal = 0, navigationTotal = 0;
-    double allocationsPerFrame = 0;
+    long arrivingAllocations = 0;
+    double settledPerFrame = 0;
     int enemies = 0, bullets = 0;
     const int rounds = 5, perRound = 240;
     for (int r = 0; r < rounds; ++r) {
@@ -188,7 +193,7 @@ void PrintRatioAndAllocations() {
         const EngineTime engineBefore = game.Engine();
         const long before = bench_support::AllocationCount();
         const double seconds = SecondsFor(game, perRound);
-        allocationsPerFrame = static_cast<double>(bench_support::AllocationCount() - before) / perRound;
+        arrivingAllocations += bench_support::AllocationCount() - before;
         const double physics = game.Engine().physics - engineBefore.physics;
         const double navigation = game.Engine().navigation - engineBefore.navigation;
         enemies = game.Enemies();
@@ -197,6 +202,13 @@ void PrintRatioAndAllocations() {
         physicsTotal += physics;
         navigationTotal += navigation;
         ratios.push_back(seconds / (physics + navigation));
+        if (r == rounds - 1) {
+            SecondsFor(game, kSettleFrames);
+            const long settledBefore = bench_support::AllocationCount();
+            SecondsFor(game, perRound);
+            settledPerFrame =
+                static_cast<double>(bench_support::AllocationCount() - settledBefore) / perRound;
+        }
     }
     std::sort(ratios.begin(), ratios.end());
     const double frames = rounds * perRound;
@@ -206,7 +218,8 @@ void PrintRatioAndAllocations() {
     std::printf("  of it physics steps  %8.1f us\n", 1e6 * physicsTotal / frames);
     std::printf("  of it agent update   %8.1f us\n", 1e6 * navigationTotal / frames);
     std::printf("  ratio (median of %d rounds) %.3f   target <= 1.10\n", rounds, ratios[ratios.size() / 2]);
-    std::printf("  heap allocations per steady frame: %.2f   target 0\n", allocationsPerFrame);
+    std::printf("  heap allocations per frame: %.2f while the crowd arrives, %.2f once settled   target 0\n",
+                static_cast<double>(arrivingAllocations) / frames, settledPerFrame);
 }
 
 void PrintRealTimeFactor() {

@@ -1,6 +1,7 @@
 #include "ui/UIGamePrepare.h"
 
 #include "flow/GameController.h"
+#include "flow/SceneChangeController.h"
 #include "input/InputTouch.h"
 #include "ui/ButtonClick.h"
 
@@ -25,6 +26,12 @@ void UIGamePrepare::OnDestroy() {
 }
 
 void UIGamePrepare::StartGame() {
+    // A press in the last frames of a level change (the loading screen gone, the change not yet
+    // finished) must not start play: the change's end puts the game back into prepare, and by
+    // then no press would start the level any more.
+    const auto* change = world().FindObjectOfType<SceneChangeController>();
+    if (change && change->runningChanges() > 0)
+        return;
     if (GameController* game = GameController::Instance())
         game->ChangeState(EGameState::GamePlaying);
     InputTouch::OnDown().Remove(StartOf(this));

@@ -19,6 +19,7 @@
 #include "ui/UIDebugLevelItem.h"
 #include "ui/UIDebugPlaying.h"
 #include "ui/UIGameLose.h"
+#include "ui/UIGamePause.h"
 #include "ui/UIGamePlaying.h"
 #include "ui/UIGamePrepare.h"
 #include "ui/UIGameResource.h"
@@ -72,6 +73,11 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIGameWin>([](UIGameWin& p, FieldVisitor& v) {
         VisitPanel(p, v);
         Field(v, "m_nextBtn", p.m_nextBtn);
+    });
+    registry.Register<UIGamePause>([](UIGamePause& p, FieldVisitor& v) {
+        VisitPanel(p, v);
+        Field(v, "m_resumeBtn", p.m_resumeBtn);
+        Field(v, "m_restartBtn", p.m_restartBtn);
     });
     registry.Register<UIGameLose>([](UIGameLose& p, FieldVisitor& v) {
         VisitPanel(p, v);

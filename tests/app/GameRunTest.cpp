@@ -19,16 +19,6 @@
 namespace brelka::test {
 namespace {
 
-/// Stands in for the prepare panel: the first press after a level is ready starts play.
-class PressToPlay : public platform::Component {
-public:
-    void Update() override {
-        GameController* game = GameController::Instance();
-        if (game->GameState() == EGameState::GamePrepare && world().input().GetMouseButtonDown(0))
-            game->GamePlaying();
-    }
-};
-
 /// Stands in for a level: once playing, it is won (or lost) after a number of game seconds.
 class TimedLevel : public platform::Component {
 public:
@@ -49,7 +39,8 @@ class GameRunTest : public ::testing::Test {
 protected:
     GameRunTest() {
         std::filesystem::create_directories(assets_.path() / "scenes");
-        Scene("GameUI", R"([{"name": "UI", "components": [{"type": "PressToPlay"}]}])");
+        // The game's own interface: the bot starts each level and leaves each result through
+        // its panels' buttons.
         const char* levels[] = {"1", "1.5", "2", "0.5", "1"};
         for (int i = 0; i < 5; ++i)
             Scene("Level" + std::to_string(i + 1),
@@ -65,7 +56,6 @@ protected:
         o.extraAssetRoots = {assets_.path()};
         o.install = [](platform::World& world) {
             auto& registry = platform::ComponentRegistry::Of(world);
-            registry.Register<PressToPlay>();
             registry.Register<TimedLevel>([](TimedLevel& t, platform::FieldVisitor& v) {
                 platform::Field(v, "seconds", t.seconds);
                 platform::Field(v, "lose", t.lose);

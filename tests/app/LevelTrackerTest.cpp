@@ -42,11 +42,17 @@ TEST_F(LevelTrackerTest, SummarisesALevelWaveByWaveAndFlagsSpikes) {
     s.hasCharacter = true;
     s.characterHealth = 100;
     s.coins = 5;
+    s.gun = 1;
     Step([](LevelSample& x) { x.state = EGameState::GamePrepare; });
     EXPECT_FALSE(tracker.playing());
     Step([](LevelSample& x) { x.state = EGameState::GamePlaying; });
     Wave(3, 4, 6);   // wave 1: 6 s, 4 damage
     Wave(5, 6, 10);  // wave 2: 10 s (not over twice), 6 damage
+    // A payment in the shop zone buys the second gun: coins spent are not taken from coins earned.
+    Step([](LevelSample& x) {
+        x.coins -= 20;
+        x.gun = 2;
+    });
     Wave(8, 20, 8);  // wave 3: damage over twice the previous
     Wave(2, 1, 25);  // wave 4: clear time over twice the previous
     Step([](LevelSample& x) { x.state = EGameState::GameWin; });
@@ -58,9 +64,12 @@ TEST_F(LevelTrackerTest, SummarisesALevelWaveByWaveAndFlagsSpikes) {
     EXPECT_EQ(level.name, "第一关");
     EXPECT_EQ(level.kills, 18);
     EXPECT_EQ(level.coins, 40);
+    EXPECT_EQ(level.coinsSpent, 20);
+    EXPECT_EQ(level.gunAtStart, 1);
+    EXPECT_EQ(level.gunAtEnd, 2);
     EXPECT_EQ(level.peakEnemiesAlive, 8);
     EXPECT_NEAR(level.damageTaken, 31, 1e-3);
-    EXPECT_DOUBLE_EQ(level.gameTime, 54);
+    EXPECT_DOUBLE_EQ(level.gameTime, 55);
     ASSERT_EQ(level.waves.size(), 4u);
     const double times[] = {6, 10, 8, 25};  // first spawn to the sample in which the last died
     const float damage[] = {4, 6, 20, 1};
@@ -76,6 +85,7 @@ TEST_F(LevelTrackerTest, SummarisesALevelWaveByWaveAndFlagsSpikes) {
               std::string::npos)
         << level.ToText();
     EXPECT_EQ(level.ToJson()["waves"][3]["difficultySpike"], true);
+    EXPECT_NE(level.ToText().find("coins 40, spent 20, gun 1->2"), std::string::npos) << level.ToText();
 }
 
 TEST_F(LevelTrackerTest, ALevelLostMidWaveLeavesThatWaveUncleared) {

@@ -94,7 +94,7 @@ public:
 
 TEST_F(GameUITest, LoadsWithoutAnErrorAndEveryPanelStartsHidden) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
-    for (const char* panel : {"Prepare", "Playing", "Win", "Lose", "Shop", "DebugInfo", "Debug"})
+    for (const char* panel : {"Prepare", "Playing", "Win", "Lose", "Shop", "DebugInfo", "Debug", "Pause"})
         EXPECT_FALSE(Shown(panel)) << panel;
     auto* icon = Get<platform::Image>("Canvas/HUD/Coins/Icon");
     ASSERT_NE(icon, nullptr);

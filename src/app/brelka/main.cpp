@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/game/AutoplayBot.h"
 #include "app/game/BootGame.h"
 #include "app/game/GameRun.h"
 #include "app/game/InstallGame.h"
@@ -18,8 +19,18 @@
 namespace {
 
 #if BRELKA_HAS_WINDOW
-/// The game in a window (a player at the screen), or one offscreen frame as a PNG.
-int RunInWindow(const RunOptions& run, long long frames, const std::string& screenshot) {
+struct WindowRun {
+    long long frames = 0;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    int width = 540, height = 960;
+    bool autoplay = false;  // the bot plays in view instead of the window's input
+};
+
+/// The game in a window (a player at the screen, or the bot), or offscreen frames as PNGs.
+int RunInWindow(const RunOptions& run, const WindowRun& window) {
+    const long long frames = window.frames;
+    const std::string& screenshot = window.screenshot;
     platform::WorldOptions options;
     options.seed = run.seed;
     options.consoleEcho = run.verbose;
@@ -37,9 +48,15 @@ int RunInWindow(const RunOptions& run, long long frames, const std::string& scre
         std::fprintf(stderr, "brelka: %s\n", error.c_str());
         return GameRun::kBadInput;
     }
-    if (!screenshot.empty())
-        return platform::RunScreenshot(world, screenshot, static_cast<int>(frames > 0 ? frames : 120));
+    AutoplayBot bot(world);
     platform::WindowedOptions windowed;
+    windowed.window.width = window.width;
+    windowed.window.height = window.height;
+    windowed.input = window.autoplay ? &bot : nullptr;
+    windowed.screenshotEvery = window.screenshotEvery;
+    if (!screenshot.empty())
+        return platform::RunScreenshot(world, screenshot, static_cast<int>(frames > 0 ? frames : 120),
+                                       windowed);
     windowed.frames = static_cast<int>(frames);
     return platform::RunWindowed(world, windowed);
 }
@@ -70,9 +87,14 @@ int main(int argc, char** argv) {
     app.add_option("--ads", options.ads,
                    "Ad back end: bridge, fill, fail or skip (default: the build setting)");
     app.add_flag("--verbose", options.verbose, "Echo the game's log to standard error");
-    std::string screenshot;
-    app.add_option("--screenshot", screenshot,
+    WindowRun window;
+    app.add_option("--screenshot", window.screenshot,
                    "Render --frames frames offscreen and write the last one as a PNG");
+    app.add_option("--screenshot-every", window.screenshotEvery,
+                   "With --screenshot: also write every N-th frame (FILE-NNNNNN.png)")
+        ->check(CLI::Range(1, 1000000));
+    std::string size;
+    app.add_option("--window-size", size, "Window (or screenshot) size in pixels, WxH (default 540x960)");
     try {
         app.parse(argc, argv);
         if (!levels.empty() && levels != "all") {
@@ -81,6 +103,15 @@ int main(int argc, char** argv) {
             if (used != levels.size() || n < 1)
                 throw CLI::ValidationError("--levels", "expects a number of at least 1, or all: " + levels);
             options.levelCount = n;
+        }
+        if (!size.empty()) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
+                throw CLI::ValidationError("--window-size", "expects WxH, 16 to 8192 pixels each: " + size);
+            window.width = w;
+            window.height = h;
         }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
@@ -94,12 +125,15 @@ int main(int argc, char** argv) {
     }
     if (frames > 0)
         options.frames = frames;
+    window.frames = frames;
+    window.autoplay = autoplay;
 #if BRELKA_HAS_WINDOW
-    const bool scripted = autoplay || !options.replay.empty() || !options.record.empty();
-    if (!screenshot.empty() || (!headless && !scripted && platform::HasDisplay()))
-        return RunInWindow(options, frames, screenshot);
+    // A recording or a replay runs headless; the bot may play in the window (--autoplay).
+    const bool scripted = !options.replay.empty() || !options.record.empty();
+    if (!window.screenshot.empty() || (!headless && !scripted && platform::HasDisplay()))
+        return RunInWindow(options, window);
 #else
-    if (!screenshot.empty()) {
+    if (!window.screenshot.empty()) {
         std::fprintf(stderr, "brelka: --screenshot needs a build with BRELKA_WINDOWED=ON\n");
         return GameRun::kBadOptions;
     }

@@ -1,12 +1,17 @@
 // The autoplay player: an input backend that looks at the game and produces what a finger on
-// the screen would: a tap to start a level, and the stick's pointer while playing. In a level
+// the screen would. It starts a level with a tap, steers the stick while playing (in a level
 // with a gun it keeps its distance from the enemies near it and circles the arena; in a level
-// without one it walks the level's AutoplayRoute. It reads the world and never writes to it.
+// without one it walks the level's AutoplayRoute), walks into the shop zone and taps the upgrade
+// card's button when it can pay, and leaves a result for the level it is told through the
+// panels' buttons: next, restart, and the debug level list. It reads the world and never writes
+// to it: every change it makes goes through the pointer.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "flow/EGameState.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
@@ -14,8 +19,21 @@
 class AutoplayRoute;
 class Character;
 class GameController;
+class GamePause;
+class SceneChangeController;
 class InputTouch;
+class Shop;
+class ShopItemUI;
+class ShopUI;
+class UIDebug;
+class UIGameLose;
+class UIGamePause;
+class UIGamePlaying;
+class UIGamePrepare;
+class UIGameShop;
+class UIGameWin;
 namespace platform {
+class Button;
 class Collider;
 class World;
 }  // namespace platform
@@ -30,9 +48,29 @@ public:
     explicit AutoplayBot(platform::World& world);
     void Poll(platform::InputFrame& frame) override;
 
+    /// After the current result, go to the level with this table id: the win panel's next
+    /// button or the lose panel's restart (a level still in play is given up with the playing
+    /// panel's lose button first), then, when that is not the level, the debug list.
+    void GoToLevel(int levelId);
+    /// Whether a GoToLevel is still on its way.
+    bool leaving() const { return target_.has_value(); }
+
 private:
-    /// Presses for one frame, then lets go for one (a tap) at the point.
+    /// Presses for one frame, then lets go for one (a tap) at the same point.
     void Tap(platform::InputFrame& frame, platform::Vector2 at);
+    /// Taps a button that is shown and interactable; false when it is not there. loads: the
+    /// button loads a level (it must not be pressed again before the interface is replaced).
+    bool TapButton(platform::InputFrame& frame, const platform::Button* button, bool loads = false);
+    /// Finishes a tap that is half done; true when it did.
+    bool FinishTap(platform::InputFrame& frame);
+    /// Taps the buy button of a shown card that can pay; false when there is nothing to buy.
+    bool Buy(platform::InputFrame& frame, ShopItemUI* card);
+    /// Whether the coins pay the card's next instalment (read from the record, so a hidden,
+    /// stale card still tells the truth).
+    bool Affordable(const ShopItemUI* card, Character& character) const;
+    /// The presses on the way to target_ in a result or prepare state; false when there is
+    /// nothing more to do (the level is the target's).
+    bool Leave(platform::InputFrame& frame, EGameState state);
     /// The world direction (x, z) the character should walk, zero to stand.
     platform::Vector2 Steer(Character& character);
     platform::Vector2 Kite(platform::Vector3 at);
@@ -40,14 +78,36 @@ private:
 
     platform::World& world_;
     platform::Handle<GameController> controller_;
+    platform::Handle<GamePause> pause_;
+    platform::Handle<SceneChangeController> change_;
     platform::Handle<InputTouch> stick_;
     platform::Handle<AutoplayRoute> route_;
     platform::Handle<Character> character_;
+    platform::Handle<Shop> shop_;
+    platform::Handle<ShopUI> overlay_;
+    platform::Handle<UIGameShop> shopPanel_;
+    platform::Handle<UIGamePrepare> prepare_;
+    platform::Handle<UIGameWin> win_;
+    platform::Handle<UIGameLose> lose_;
+    platform::Handle<UIGamePlaying> playing_;
+    platform::Handle<UIDebug> debug_;
+    platform::Handle<UIGamePause> pausePanel_;
+    // The interface the last level-loading tap was made on: while it lives, the load is on its
+    // way and no button may be pressed twice.
+    platform::Handle<UIGameWin> loadingFrom_;
+    platform::Handle<ShopItemUI> overlayCard_;
+    platform::Handle<ShopItemUI> panelCard_;
     const Character* routeOwner_ = nullptr;  // whose level the route position belongs to
+    const Character* shoppedIn_ = nullptr;   // the level whose prepare-state shop visit is done
     std::size_t waypoint_ = 0;
     std::vector<platform::Collider*> near_;
+    std::optional<int> target_;
     int enemyMask_ = 0;
-    int tapPhase_ = 0;  // 0 idle, 1 pressed this frame
+    bool tapping_ = false;      // pressed last frame; the release comes next
+    bool tapLoads_ = false;     // the tap under way loads a level
+    bool loadPending_ = false;  // a loading tap was made and its interface still lives
+    bool loadedSinceTarget_ = false;
+    platform::Vector2 tapAt_{0};
     bool holding_ = false;
     float circle_ = 1;  // which way the bot circles
 };

@@ -15,7 +15,6 @@
 #include "app/game/WorldHash.h"
 #include "data/DICT_LEVEL.h"
 #include "flow/GameController.h"
-#include "flow/GameLevelManager.h"
 #include "flow/SceneChangeController.h"
 #include "platform/core/World.h"
 #include "save/GameSaver.h"
@@ -28,6 +27,8 @@ namespace {
 constexpr double kResultPause = 4;
 // Frames a level's scenes may take to load before the run gives up on them.
 constexpr long long kLoadFrameLimit = 600;
+// Game seconds the bot may take from a result to the next level's start through the panels.
+constexpr double kLeaveLimit = 60;
 
 /// A data folder of its own for a run that was given none, removed with it.
 class TempFolder {
@@ -116,10 +117,14 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
 
     // Input: the bot, the recording, or nothing held.
     std::unique_ptr<platform::InputBackend> source;
-    if (replaying)
+    AutoplayBot* bot = nullptr;
+    if (replaying) {
         source = std::make_unique<ReplayInput>(replay);
-    else if (options_.autoplay)
-        source = std::make_unique<AutoplayBot>(world);
+    } else if (options_.autoplay) {
+        auto made = std::make_unique<AutoplayBot>(world);
+        bot = made.get();
+        source = std::move(made);
+    }
     ReplayFile recording;
     recording.build = BuildId();
     recording.seed = worldOptions.seed;
@@ -145,6 +150,7 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
     GameSampler sampler(world);
     std::size_t next = 1;  // index in levels of the level after the one being played
     double resultAt = -1;  // game time the current level's result came
+    double leftAt = -1;    // game time the run asked for the next level
     long long waitingFrames = 0;
     Status status = kOk;
     while (true) {
@@ -174,24 +180,29 @@ GameRun::Status GameRun::Run(std::FILE* out, std::FILE* err) {
         if (tracker.playing() || sample.state == EGameState::GamePrepare ||
             sample.state == EGameState::Shop) {
             waitingFrames = 0;
-        } else if (resultAt < 0 && ++waitingFrames > kLoadFrameLimit) {
+        } else if (tracker.finished().empty() && ++waitingFrames > kLoadFrameLimit) {
             status = Fail(err, kBadInput, "the game did not reach its first level's start");
             break;
         }
+        if (tracker.playing())
+            leftAt = -1;
         if (resultAt >= 0 && sample.time - resultAt >= kResultPause) {
             resultAt = -1;
-            if (next >= levels.size())
+            // Without anyone at the panels (no bot, no recording) nothing leaves the result.
+            if (next >= levels.size() || (!bot && !replaying))
                 break;
-            int nextId = levels[next++];
-            GameLevelManager* manager = GameLevelManager::Instance();
-            const auto& current = manager->currentLevel();
-            bool won = tracker.finished().back().result == "won";
-            if (won && current && current->NEXT_ID == nextId) {
-                manager->UnlockLevel();
-            } else {
-                GameSaver::Instance().Record().levels.currentLevelID = nextId;
-                manager->LoadLevel(nextId);
-            }
+            // The panels' buttons lead on: the bot presses them, a replay repeats its presses.
+            leftAt = sample.time;
+            if (bot)
+                bot->GoToLevel(levels[next]);
+            ++next;
+        }
+        if (leftAt >= 0 && sample.time - leftAt > kLeaveLimit) {
+            status = Fail(err, kBadInput,
+                          "level " + std::to_string(levels[next - 1]) + " did not start within " +
+                              std::to_string(static_cast<int>(kLeaveLimit)) +
+                              " s of the last result: the interface lacks a button on the way");
+            break;
         }
         if (world.application().quitRequested())
             break;

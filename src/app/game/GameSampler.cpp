@@ -8,6 +8,7 @@
 #include "flow/GameLevelManager.h"
 #include "gameplay/character/Character.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
@@ -30,6 +31,8 @@ LevelSample GameSampler::Sample() {
     if (Character* character = core ? core->Character() : nullptr) {
         s.hasCharacter = true;
         s.characterHealth = character->Health();
+        if (GunSystem* guns = character->GunSystem())
+            s.gun = guns->GunIndex() + 1;
     }
     EnemyManager* waves = core ? core->EnemyManager() : nullptr;
     if (waves && waves->pool) {

@@ -15,4 +15,5 @@ struct LevelSample {
     int wavesStarted = 0;   ///< waves whose spawning has begun
     bool spawning = false;  ///< a wave is spawning
     int coins = 0;          ///< the player's coins
+    int gun = 0;            ///< the character's gun level from 1, 0 without a gun
 };

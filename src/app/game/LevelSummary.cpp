@@ -19,11 +19,10 @@ std::string LevelSummary::ToText() const {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(worldHash));
     std::string text = platform::Format(
-        "level {0} ({1} {2}): {3} in {4:F1} s, kills {5}, coins {6}, damage taken {7:F1}, peak enemies alive "
-        "{8}, "
-        "hash {9}\n",
-        index, levelId, name, result, gameTime, kills, coins, damageTaken, peakEnemiesAlive,
-        std::string(hash));
+        "level {0} ({1} {2}): {3} in {4:F1} s, kills {5}, coins {6}, spent {7}, gun {8}->{9}, damage taken "
+        "{10:F1}, peak enemies alive {11}, hash {12}\n",
+        index, levelId, name, result, gameTime, kills, coins, coinsSpent, gunAtStart, gunAtEnd, damageTaken,
+        peakEnemiesAlive, std::string(hash));
     for (const WaveSummary& w : waves)
         text += platform::Format("  wave {0}: {1} {2:F1} s, damage {3:F1}{4}\n", w.wave,
                                  w.cleared ? "cleared in" : "not cleared after", w.clearTime, w.damageTaken,
@@ -48,6 +47,9 @@ nlohmann::ordered_json LevelSummary::ToJson() const {
             {"gameTime", gameTime},
             {"kills", kills},
             {"coins", coins},
+            {"coinsSpent", coinsSpent},
+            {"gunAtStart", gunAtStart},
+            {"gunAtEnd", gunAtEnd},
             {"damageTaken", damageTaken},
             {"peakEnemiesAlive", peakEnemiesAlive},
             {"waves", waveList},

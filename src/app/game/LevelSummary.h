@@ -22,7 +22,10 @@ struct LevelSummary {
     std::string result = "unfinished";  ///< "won", "lost" or "unfinished"
     double gameTime = 0;                ///< game seconds of play
     int kills = 0;
-    int coins = 0;  ///< coins earned (purchases not subtracted)
+    int coins = 0;       ///< coins earned (purchases not subtracted)
+    int coinsSpent = 0;  ///< coins paid in the shop during play
+    int gunAtStart = 0;  ///< gun level from 1 when play began, 0 without a gun
+    int gunAtEnd = 0;    ///< gun level from 1 at the result
     float damageTaken = 0;
     int peakEnemiesAlive = 0;
     std::vector<WaveSummary> waves;

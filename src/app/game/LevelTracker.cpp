@@ -37,6 +37,7 @@ void LevelTracker::Open(const LevelSample& s) {
     lastHealth_ = s.characterHealth;
     killsAtStart_ = s.kills;
     lastCoins_ = s.coins;
+    current_->gunAtStart = s.gun;
     wavesSeen_ = 0;
     wave_.reset();
     spawnedOut_ = false;
@@ -50,6 +51,9 @@ void LevelTracker::Follow(const LevelSample& s) {
     lastHealth_ = s.characterHealth;
     if (s.coins > lastCoins_)
         level.coins += s.coins - lastCoins_;
+    else
+        level.coinsSpent += lastCoins_ - s.coins;
+    level.gunAtEnd = s.gun;
     lastCoins_ = s.coins;
     level.kills = s.kills - killsAtStart_;
     level.peakEnemiesAlive = std::max(level.peakEnemiesAlive, s.enemiesAlive);

@@ -11,9 +11,14 @@ using platform::Physics;
 using platform::Vector3;
 
 namespace {
-constexpr float kCycleSeconds = 2.0f;  // an attack cycle's cool-down
-constexpr float kWideSeconds = 1.0f;   // how long the search stays widened after a cycle
+constexpr float kCycleSeconds = 2.0f;    // an attack cycle's cool-down
+constexpr float kWideSeconds = 1.0f;     // how long the search stays widened after a cycle
+constexpr std::size_t kHitCapacity = 8;  // colliders a blow's query holds without growing
 }  // namespace
+
+void AttackBehaviour::Awake() {
+    hits_.reserve(kHitCapacity);
+}
 
 platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
     return transform()->TransformPoint(attackPoint);

@@ -53,6 +53,8 @@ public:
     /// Ends the attack cycle and widens the search for one second.
     void ResetAttack();
 
+    void Awake() override;
+
 private:
     void NarrowSearch();
 

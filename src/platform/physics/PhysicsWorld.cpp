@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/physics/BulletMemory.h"
+#include "platform/physics/TriggerOverlapAlgorithm.h"
 
 namespace platform {
 
@@ -189,6 +190,25 @@ bool IsTriggerObject(const btCollisionObject* o) {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     RespondingDispatcher dispatcher{&configuration};
+    // Triggers against capsules, which Bullet would test with its general convex search and
+    // a penetration depth every step.
+    TriggerOverlapAlgorithm::CreateFunc boxCapsule{
+        configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE)};
+    TriggerOverlapAlgorithm::CreateFunc capsuleBox{
+        configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+    TriggerOverlapAlgorithm::CreateFunc sphereCapsule{
+        configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE)};
+    TriggerOverlapAlgorithm::CreateFunc capsuleSphere{
+        configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)};
+    const bool registered = [this] {
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
+        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                               &sphereCapsule);
+        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &capsuleSphere);
+        return true;
+    }();
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

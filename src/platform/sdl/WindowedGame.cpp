@@ -126,7 +126,7 @@ public:
         }
         if (options.onRenderReady)
             options.onRenderReady(*renderSystem_);
-        world_.SetInputBackend(&input_);
+        world_.SetInputBackend(options.input ? options.input : &input_);
         return Loop(options);
     }
 
@@ -166,11 +166,18 @@ private:
                 renderer_->device().Invalidate();
             }
             const bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
-            if (lastFrame && !options.screenshot.empty()) {
+            const bool every = options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0;
+            if ((lastFrame || every) && !options.screenshot.empty()) {
                 std::vector<std::uint8_t> pixels;
                 renderer_->ReadPixels(pixels);
                 std::string error;
-                if (!WritePng(options.screenshot, renderer_->width(), renderer_->height(), pixels, error)) {
+                std::filesystem::path file = options.screenshot;
+                if (every && !lastFrame) {
+                    char number[16];
+                    std::snprintf(number, sizeof number, "-%06d", frame + 1);
+                    file.replace_filename(file.stem().string() + number + file.extension().string());
+                }
+                if (!WritePng(file, renderer_->width(), renderer_->height(), pixels, error)) {
                     std::fprintf(stderr, "brelka: %s\n", error.c_str());
                     return 1;
                 }

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class InputBackend;
 class RenderSystem;
 class World;
 
@@ -21,6 +22,11 @@ struct WindowedOptions {
     int frames = 0;
     /// When set, the last frame is written there as a PNG.
     std::filesystem::path screenshot;
+    /// With a screenshot file: also every this many frames, as FILE-NNNNNN.png (frame number).
+    int screenshotEvery = 0;
+    /// Feeds the world instead of the window's own input (a scripted player in view); the
+    /// window's events (quit, minimise) are still handled. Null: the window's input.
+    InputBackend* input = nullptr;
     /// Dear ImGui in the window (the on-screen log and debug overlays).
     bool debugGui = true;
     /// The CJK font for texts and the debug GUI.

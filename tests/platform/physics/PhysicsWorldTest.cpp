@@ -259,6 +259,55 @@ TEST_F(PhysicsWorldTest, AKinematicBodyTurningInPlaceBarelyMovesItsOriginAndSwee
     EXPECT_GT(glm::length(world.LinearVelocity(target)), 0.1f);  // swept aside by the turning shape
 }
 
+TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap) {
+    ShapeDesc capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 2;  // upright, caps from y - 1 to y + 1
+    const ShapeDesc box = Box({2, 2, 2}), ball = Sphere(1);
+    struct Case {
+        const char* what;
+        ShapeDesc trigger, other;
+        glm::vec3 otherAt;  // the trigger sits at the origin
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"capsule deep inside a box", box, capsule, {0, 0, 0}, true},
+        {"capsule side 0.1 into a box", box, capsule, {1.4f, 0, 0}, true},
+        {"capsule side 0.1 off a box", box, capsule, {1.6f, 0, 0}, false},
+        {"capsule cap 0.1 into a box", box, capsule, {0, 1.9f, 0}, true},
+        {"capsule cap 0.1 off a box", box, capsule, {0, 2.1f, 0}, false},
+        {"capsule through a sphere", ball, capsule, {0, 0, 0}, true},
+        {"capsule side 0.1 into a sphere", ball, capsule, {1.4f, 0, 0}, true},
+        {"capsule side 0.1 off a sphere", ball, capsule, {1.6f, 0, 0}, false},
+        {"capsule cap 0.1 off a sphere", ball, capsule, {0, 2.1f, 0}, false},
+        {"box 0.1 into a capsule", capsule, box, {1.4f, 0, 0}, true},
+        {"box 0.1 off a capsule", capsule, box, {1.6f, 0, 0}, false},
+        {"sphere 0.1 into a capsule", capsule, ball, {0, 1.9f, 0}, true},
+        {"sphere 0.1 off a capsule", capsule, ball, {0, 2.1f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        BodyDesc zone;
+        zone.isTrigger = true;
+        BodyId trigger = w.CreateBody(zone);
+        w.SetShapes(trigger, std::span<const ShapeDesc>(&c.trigger, 1));
+        BodyDesc visitor;
+        visitor.type = BodyType::Kinematic;
+        visitor.position = c.otherAt;
+        BodyId other = w.CreateBody(visitor);
+        w.SetShapes(other, std::span<const ShapeDesc>(&c.other, 1));
+        for (int step = 0; step < 2; ++step) {
+            w.Step(kFixedTimeStep);
+            bool met = false;
+            for (const TriggerEvent& e : w.TriggerEvents())
+                met = met || (e.trigger == trigger && e.other == other && e.phase != TriggerPhase::Exit);
+            EXPECT_EQ(met, c.overlap) << "step " << step;
+        }
+    }
+}
+
 TEST_F(PhysicsWorldTest, OverlapSphereHonoursTheMaskAndReportsEachShapeOnce) {
     int l1 = 0, l2 = 0, far = 0;
     Make(BodyType::Static, Box({1, 1, 1}, &l1), {1, 0, 0}, 1);
