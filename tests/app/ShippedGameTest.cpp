@@ -127,6 +127,26 @@ TEST_F(ShippedGameTest, PressesDuringALevelChangeDoNotStartPlayAndTheFirstPressA
     EXPECT_EQ(State(), EGameState::GamePlaying) << "the level still starts";
 }
 
+TEST_F(ShippedGameTest, ABotKeptPlayingGoesFromAWinToTheNextLevelAndFromALossToTheSameAgain) {
+    Boot();
+    AutoplayBot bot(world());
+    bot.SetKeepPlaying(true);
+    world().SetInputBackend(&bot);
+    auto level = [] { return GameLevelManager::Instance()->currentLevel()->ID; };
+    ASSERT_TRUE(FramesUntil([] { return State() == EGameState::GamePlaying; }, 60));
+    GameController::Instance()->GameWin();
+    ASSERT_TRUE(
+        FramesUntil([&] { return State() == EGameState::GamePlaying && level() == 3010102; }, 60 * 20))
+        << "the win panel's next button";
+    const Core* before = Core::Instance();
+    GameController::Instance()->GameLose();
+    ASSERT_TRUE(FramesUntil([&] { return State() == EGameState::GamePlaying && Core::Instance() != before; },
+                            60 * 20))
+        << "the lose panel's restart button";
+    EXPECT_EQ(level(), 3010102);
+    world().SetInputBackend(&world().scriptedInput());
+}
+
 // The bot pays for upgrades with the pointer where a player would: the shop panel before the
 // start, and the shop zone's card during play. Either way 600 coins go (100 + 200 + 300), the
 // character carries the next gun and the saved record has both.

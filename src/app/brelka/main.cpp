@@ -49,6 +49,7 @@ int RunInWindow(const RunOptions& run, const WindowRun& window) {
         return GameRun::kBadInput;
     }
     AutoplayBot bot(world);
+    bot.SetKeepPlaying(true);  // nobody else leads it from one level to the next
     platform::WindowedOptions windowed;
     windowed.window.width = window.width;
     windowed.window.height = window.height;

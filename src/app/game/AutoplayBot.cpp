@@ -5,6 +5,7 @@
 
 #include "app/game/AutoplayRoute.h"
 #include "app/game/Peek.h"
+#include "data/DICT_LEVEL.h"
 #include "flow/GameController.h"
 #include "flow/GameLevelManager.h"
 #include "flow/GamePause.h"
@@ -175,6 +176,20 @@ bool AutoplayBot::Leave(platform::InputFrame& frame, EGameState state) {
     return true;
 }
 
+void AutoplayBot::KeepPlaying(EGameState state) {
+    const double now = world_.time().time();
+    if (resultSeenAt_ < 0)
+        resultSeenAt_ = now;
+    if (now - resultSeenAt_ < kResultPause)
+        return;
+    GameLevelManager* levels = GameLevelManager::Instance();
+    const auto& current = levels->currentLevel();
+    if (!current)
+        return;
+    const bool next = state == EGameState::GameWin && DICT_LEVEL::Para().Find(current->NEXT_ID);
+    GoToLevel(next ? current->NEXT_ID : current->ID);
+}
+
 void AutoplayBot::Poll(platform::InputFrame& frame) {
     frame = {};
     if (FinishTap(frame))
@@ -196,13 +211,18 @@ void AutoplayBot::Poll(platform::InputFrame& frame) {
     Core* core = Core::Instance();
     Character* character = core ? core->Character() : nullptr;
 
+    if (state != EGameState::GameWin && state != EGameState::GameLose)
+        resultSeenAt_ = -1;
     switch (state) {
         case EGameState::GameWin:
         case EGameState::GameLose:
             // The shop overlay opens with every result: pay what the coins allow, then move on.
             holding_ = false;
-            if (!Buy(frame, overlayCard_.Get()))
-                Leave(frame, state);
+            if (Buy(frame, overlayCard_.Get()))
+                return;
+            if (keepPlaying_ && !target_)
+                KeepPlaying(state);
+            Leave(frame, state);
             return;
         case EGameState::GamePrepare: {
             holding_ = false;

@@ -44,6 +44,8 @@ public:
     static constexpr float kKeepDistance = 6;
     /// Metres around the character in which it looks for enemies.
     static constexpr float kLookRadius = 12;
+    /// Game seconds a result stays on screen before SetKeepPlaying moves on.
+    static constexpr double kResultPause = 4;
 
     explicit AutoplayBot(platform::World& world);
     void Poll(platform::InputFrame& frame) override;
@@ -52,6 +54,10 @@ public:
     /// button or the lose panel's restart (a level still in play is given up with the playing
     /// panel's lose button first), then, when that is not the level, the debug list.
     void GoToLevel(int levelId);
+    /// On: a result leads on by itself after a few seconds (a win to the table's next level, a
+    /// loss to the same level again), for a bot playing on its own in the window. Off by
+    /// default: a run decides where each result leads.
+    void SetKeepPlaying(bool on) { keepPlaying_ = on; }
     /// Whether a GoToLevel is still on its way.
     bool leaving() const { return target_.has_value(); }
 
@@ -71,6 +77,8 @@ private:
     /// The presses on the way to target_ in a result or prepare state; false when there is
     /// nothing more to do (the level is the target's).
     bool Leave(platform::InputFrame& frame, EGameState state);
+    /// With keepPlaying_: picks where the result on screen leads once it has been shown a while.
+    void KeepPlaying(EGameState state);
     /// The world direction (x, z) the character should walk, zero to stand.
     platform::Vector2 Steer(Character& character);
     platform::Vector2 Kite(platform::Vector3 at);
@@ -109,5 +117,7 @@ private:
     bool loadedSinceTarget_ = false;
     platform::Vector2 tapAt_{0};
     bool holding_ = false;
-    float circle_ = 1;  // which way the bot circles
+    bool keepPlaying_ = false;
+    double resultSeenAt_ = -1;  // game time the current result was first seen
+    float circle_ = 1;          // which way the bot circles
 };
