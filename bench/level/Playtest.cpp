@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "LevelWorld.h"
 #include "flow/GameController.h"
 #include "foundation/Pool.h"
@@ -33,7 +34,8 @@ using namespace platform;
 using bench_level::LevelWorld;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kTimeLimit = 240;  // seconds of game time before a level is called a draw
+constexpr double kTimeLimit = 240;        // seconds of game time before a level is called a draw
+constexpr double kAllocationWarmUp = 10;  // seconds of play before frames count as steady
 
 struct WaveLog {
     double begin = -1, spawned = -1, cleared = -1;
@@ -158,6 +160,8 @@ void PlayLevel(const std::string& scene, int gun) {
     double t = 0;
     int lastIndex = -1;
     bool lastSpawning = false;
+    long stepAllocations = 0, worstStep = 0;
+    int countedFrames = 0;
     for (; t < kTimeLimit && !GameController::Instance()->IsGameOver(); t += kFrame, ++frames) {
         Vector3 at = hero->transform()->position();
         if (step < route.size()) {
@@ -175,7 +179,14 @@ void PlayLevel(const std::string& scene, int gun) {
         } else {
             stick.Release();
         }
+        const long allocationsBefore = bench_support::AllocationCount();
         world.Step();
+        if (t >= kAllocationWarmUp) {
+            const long n = bench_support::AllocationCount() - allocationsBefore;
+            stepAllocations += n;
+            worstStep = std::max(worstStep, n);
+            ++countedFrames;
+        }
 
         int index = waves->CurrentIndex();
         bool spawning = waves->Spawning();
@@ -208,6 +219,9 @@ void PlayLevel(const std::string& scene, int gun) {
         "time)\n",
         scene.c_str(), outcome, t, hero->Health(), hero->MaxHealth(), hero->CoinManager().SenceCoin() / worth,
         frames, frames / seconds, frames / seconds / 60.0);
+    if (countedFrames > 0)
+        std::printf("  heap allocations per frame after the first %.0f s: %.2f (at most %ld in one frame)\n",
+                    kAllocationWarmUp, static_cast<double>(stepAllocations) / countedFrames, worstStep);
     for (std::size_t i = 0; i < log.size(); ++i) {
         const WaveLog& w = log[i];
         const auto& s = waves->settings[i];

@@ -15,7 +15,7 @@ class Singleton {
 public:
     /// The one T; constructed once even when several threads ask at the same moment.
     static T& Instance() {
-        Slot& slot = platform::World::Current().State<Slot>();
+        Slot& slot = platform::World::Current().SharedState<Slot>();
         if (T* p = slot._instance.load(std::memory_order_acquire))
             return *p;
         std::lock_guard guard(slot._lock);

@@ -25,7 +25,11 @@ void AimIndicator::Awake() {
 void AimIndicator::LateUpdate() {
     GunSystem* guns = gunSystem.Get();
     Gun* gun = guns ? guns->GetGun() : nullptr;
-    const Entity* self = guns ? guns->gameObject()->GetComponent<Entity>() : nullptr;
+    if (!guns || guns != ownerOf_.Get()) {
+        ownerOf_ = guns;
+        owner_ = guns ? guns->gameObject()->GetComponent<Entity>() : nullptr;
+    }
+    const Entity* self = owner_.Get();
     const bool alive = !self || !self->IsBreak();
 
     if (platform::GameObject* r = ring.Get()) {

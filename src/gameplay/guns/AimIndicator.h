@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 
+class Entity;
+
 namespace platform {
 class FieldVisitor;
 }
@@ -28,4 +30,9 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    // The entity carrying the shown gun system, looked up once per gun system rather than per frame.
+    platform::Handle<Entity> owner_;
+    platform::Handle<GunSystem> ownerOf_;
 };

@@ -66,6 +66,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class ComponentIndex;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

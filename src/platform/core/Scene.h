@@ -34,6 +34,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneList;
     friend class GameObject;
     friend class Transform;
 

@@ -58,35 +58,27 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
     if (!options_.dataDir.empty())
         application_.SetPersistentDataPath(options_.dataDir);
     application_.SetDevelopmentBuild(brelka::settings::kDevelopmentBuild);
-    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
-    persistent_->activated_ = true;
-    persistent_->persistent_ = true;
 }
 
 World::~World() {
     tearingDown_ = true;
-    for (auto& e : routines_)
-        DestroyRoutine(*e);
-    routines_.clear();
-    routineById_.clear();
+    routines_.DestroyAll();
     // Objects go first (their OnDestroy may still use systems and class-wide state).
     ++sweepDepth_;
-    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+    for (auto it = scenes_.loaded().rbegin(); it != scenes_.loaded().rend(); ++it)
         for (GameObject* root : (*it)->GetRootGameObjects())
             DestroyNow(root);
-    for (GameObject* root : persistent_->GetRootGameObjects())
+    for (GameObject* root : scenes_.persistent().GetRootGameObjects())
         DestroyNow(root);
     for (auto& h : pendingDestroy_)
         if (GameObject* go = h.GetEvenIfDestroying(); go && !go->released_ && !go->transform()->parent())
             DestroyNow(go);
     --sweepDepth_;
     SweepReleased();
-    scenes_.clear();
-    persistent_.reset();
+    scenes_.Clear();
     while (!systems_.empty())
         systems_.pop_back();
-    for (auto it = stateOrder_.rbegin(); it != stateOrder_.rend(); ++it)
-        state_.erase(*it);
+    state_.Clear();
     std::lock_guard lock(g_worldsLock);
     auto& worlds = LiveWorlds();
     std::erase(worlds, this);
@@ -107,7 +99,7 @@ World* World::CurrentOrNull() {
 // Objects --------------------------------------------------------------------------------
 
 GameObject* World::CreateGameObject(std::string name, Scene* scene) {
-    Scene* target = scene ? scene : (activeScene_ ? activeScene_ : persistent_.get());
+    Scene* target = scene ? scene : (scenes_.active() ? scenes_.active() : &scenes_.persistent());
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = go.get();
     raw->scene_ = target;
@@ -313,9 +305,9 @@ void World::DontDestroyOnLoad(GameObject* object) {
         return;
     // Only whole hierarchies can move between scenes: keep the root alive.
     GameObject* root = object->transform()->root()->gameObject();
-    if (root->scene_ == persistent_.get())
+    if (root->scene_ == &scenes_.persistent())
         return;
-    MoveToScene(root, *persistent_);
+    MoveToScene(root, scenes_.persistent());
     root->RefreshActive();
 }
 
@@ -327,9 +319,9 @@ bool World::Findable(const GameObject* go, bool includeInactive) {
 
 GameObject* World::Find(std::string_view nameOrPath) const {
     std::vector<Scene*> order;
-    for (auto& s : scenes_)
+    for (auto& s : scenes_.loaded())
         order.push_back(s.get());
-    order.push_back(persistent_.get());
+    order.push_back(&scenes_.persistent());
     std::size_t slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         std::string_view first = nameOrPath.substr(0, slash);
@@ -356,18 +348,16 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 // Scenes -----------------------------------------------------------------------------------
 
 Scene& World::CreateScene(std::string name, bool activate, int buildIndex) {
-    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
-    Scene& s = *scenes_.back();
-    if (!activeScene_)
-        activeScene_ = &s;
+    Scene& s = scenes_.Add(std::move(name), buildIndex);
+    if (!scenes_.active())
+        scenes_.SetActive(&s);
     if (activate)
         ActivateScene(s);
     return s;
 }
 
 Scene& World::BeginSceneLoad(std::string name, int buildIndex) {
-    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
-    Scene& s = *scenes_.back();
+    Scene& s = scenes_.Add(std::move(name), buildIndex);
     s.loaded_ = false;
     return s;
 }
@@ -376,8 +366,8 @@ void World::ActivateScene(Scene& scene) {
     if (scene.activated_)
         return;
     scene.loaded_ = true;
-    if (!activeScene_ || !activeScene_->loaded_)
-        activeScene_ = &scene;
+    if (!scenes_.active() || !scenes_.active()->loaded_)
+        scenes_.SetActive(&scene);
     scene.activated_ = true;
     std::vector<GameObject*> roots = scene.GetRootGameObjects();
     GameObject::RefreshActive(roots);
@@ -386,7 +376,7 @@ void World::ActivateScene(Scene& scene) {
 }
 
 void World::UnloadSceneImmediate(Scene& scene) {
-    if (&scene == persistent_.get())
+    if (&scene == &scenes_.persistent())
         return;
     ++sweepDepth_;
     for (GameObject* root : scene.GetRootGameObjects())
@@ -398,41 +388,14 @@ void World::UnloadSceneImmediate(Scene& scene) {
     --sweepDepth_;
     SweepReleased();
     scene.loaded_ = false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
-    std::unique_ptr<Scene> dying;
-    if (it != scenes_.end()) {
-        dying = std::move(*it);
-        scenes_.erase(it);
-    }
-    if (activeScene_ == &scene) {
-        // The next active scene is the first one that has finished loading, if any.
-        activeScene_ = nullptr;
-        for (auto& s : scenes_)
-            if (s->loaded_) {
-                activeScene_ = s.get();
-                break;
-            }
-    }
+    std::unique_ptr<Scene> dying = scenes_.Remove(scene);
 }
 
 bool World::SetActiveScene(Scene& scene) {
     if (!scene.loaded_ || scene.persistent_)
         return false;
-    activeScene_ = &scene;
+    scenes_.SetActive(&scene);
     return true;
-}
-
-Scene* World::GetSceneAt(int index) const {
-    if (index < 0 || index >= SceneCount())
-        return nullptr;
-    return scenes_[static_cast<std::size_t>(index)].get();
-}
-
-Scene* World::GetSceneByName(std::string_view name) const {
-    for (auto& s : scenes_)
-        if (s->name() == name)
-            return s.get();
-    return nullptr;
 }
 
 // Frame loop -------------------------------------------------------------------------------
@@ -506,7 +469,7 @@ void World::Step(double realDelta) {
     });
 
     phase_ = Phase::Routines;
-    RunRoutines(false);
+    routines_.Run(false);
 
     phase_ = Phase::LateUpdate;
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -521,7 +484,7 @@ void World::Step(double realDelta) {
         systems_[i]->Render();
 
     phase_ = Phase::EndOfFrame;
-    RunRoutines(true);
+    routines_.Run(true);
     FlushDestroys();
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i)
@@ -532,11 +495,7 @@ void World::Step(double realDelta) {
                                     return c->gameObject() && !c->gameObject()->IsDestroyPending();
                                 }),
                     "a destroyed object's component is still stepped");
-    std::erase_if(routines_, [this](auto& e) {
-        if (e->done)
-            routineById_.erase(e->id);
-        return e->done;
-    });
+    routines_.Sweep();
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->FrameEnd();
     if (systemsUnsorted_) {
@@ -643,159 +602,12 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
                             "' is inactive.");
         return {};
     }
-    auto e = std::make_unique<RoutineEntry>();
-    e->id = nextRoutineId_++;
-    e->owner = &owner;
-    e->ownerAlive = owner.Liveness();
-    e->top = routine.Release();
-    ++owner.routineCount_;
-    RoutineEntry& ref = *e;
-    routineById_.emplace(ref.id, &ref);
-    routines_.push_back(std::move(e));
-    ResumeRoutine(ref);
-    return RoutineId{ref.done ? 0 : ref.id};
-}
-
-void World::StopRoutine(Component& owner, RoutineId id) {
-    auto it = routineById_.find(id.value);
-    if (it == routineById_.end())
-        return;
-    RoutineEntry& e = *it->second;
-    if (e.owner == &owner && !e.done) {
-        e.stopped = true;
-        if (!e.running)
-            DestroyRoutine(e);
-    }
-}
-
-void World::StopAllRoutines(Component& owner) {
-    if (owner.routineCount_ == 0)
-        return;
-    for (auto& e : routines_)
-        if (e->owner == &owner && !e->done) {
-            e->stopped = true;
-            if (!e->running)
-                DestroyRoutine(*e);
-        }
-}
-
-int World::RunningRoutineCount() const {
-    return static_cast<int>(
-        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->done; }));
-}
-
-void World::DestroyRoutine(RoutineEntry& e) {
-    if (!e.done && !e.ownerAlive.expired())
-        --e.owner->routineCount_;
-    // Free the nested chain from the innermost routine outwards.
-    std::vector<Routine::Handle> chain;
-    for (Routine::Handle h = e.top; h; h = h.promise().child)
-        chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        it->destroy();
-    e.top = {};
-    e.done = true;
-}
-
-bool World::RoutineReady(const RoutineWait& w) const {
-    switch (w.kind) {
-        case RoutineWait::Kind::None:
-            return true;
-        case RoutineWait::Kind::NextFrame:
-            return time_.frameCount_ > w.frame;
-        case RoutineWait::Kind::Seconds:
-            return time_.frameCount_ > w.frame && time_.time_ >= w.until - 1e-9;
-        case RoutineWait::Kind::RealSeconds:
-            return time_.frameCount_ > w.frame && time_.realtime_ >= w.until - 1e-9;
-        case RoutineWait::Kind::Until:
-            return time_.frameCount_ > w.frame && w.condition && w.condition();
-        case RoutineWait::Kind::EndOfFrame:
-            return true;
-        case RoutineWait::Kind::Nested:
-            return false;
-    }
-    return false;
-}
-
-void World::ResumeRoutine(RoutineEntry& e) {
-    Routine::Handle h = e.top;
-    while (h.promise().child)
-        h = h.promise().child;
-    e.running = true;
-    for (;;) {
-        h.promise().wait = {};
-        h.resume();
-        if (e.stopped)
-            break;
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& ex) {
-                ReportException("routine", ex);
-            } catch (...) {
-                console_.LogException("routine: unknown error");
-            }
-            e.stopped = true;
-            break;
-        }
-        if (!h.done())
-            break;
-        Routine::Handle parent = h.promise().parent;
-        if (!parent) {
-            e.stopped = true;  // finished
-            break;
-        }
-        h.destroy();
-        parent.promise().child = {};
-        h = parent;
-    }
-    e.running = false;
-    if (e.stopped) {
-        DestroyRoutine(e);
-        return;
-    }
-    Routine::Handle leaf = e.top;
-    while (leaf.promise().child)
-        leaf = leaf.promise().child;
-    StampWait(leaf.promise().wait);
-}
-
-void World::StampWait(RoutineWait& w) const {
-    if (w.stamped)
-        return;
-    w.stamped = true;
-    w.frame = time_.frameCount_;
-    if (w.kind == RoutineWait::Kind::Seconds)
-        w.until = time_.time_ + w.seconds;
-    else if (w.kind == RoutineWait::Kind::RealSeconds)
-        w.until = time_.realtime_ + w.seconds;
-}
-
-void World::RunRoutines(bool endOfFrame) {
-    std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = *routines_[i];
-        if (e.done)
-            continue;
-        if (e.ownerAlive.expired() || e.owner->IsDestroyPending()) {
-            DestroyRoutine(e);
-            continue;
-        }
-        Routine::Handle leaf = e.top;
-        while (leaf.promise().child)
-            leaf = leaf.promise().child;
-        const RoutineWait& w = leaf.promise().wait;
-        bool isEnd = w.kind == RoutineWait::Kind::EndOfFrame;
-        if (isEnd != endOfFrame)
-            continue;
-        if (RoutineReady(w))
-            ResumeRoutine(e);
-    }
+    return routines_.Start(owner, std::move(routine));
 }
 
 // Wait factories ---------------------------------------------------------------------------
 // A wait knows nothing of worlds: the world that runs the routine stamps it with its own frame
-// and clock when the routine suspends (World::StampWait).
+// and clock when the routine suspends (RoutineScheduler::Stamp).
 
 namespace {
 RoutineWait MakeWait(RoutineWait::Kind kind, double seconds = 0) {

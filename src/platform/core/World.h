@@ -1,6 +1,11 @@
 // One World per run and per test: the loaded scenes, the persistent scene, time, input, the
 // console, the resources, the engine systems, and the system's class-wide state in a
 // type-indexed store (so the engine layer knows no game type and a new World is a clean start).
+// The world is the facade over its parts (SceneList, RoutineScheduler, StateStore,
+// ComponentIndex) and runs the frame.
+//
+// A world is used from the thread that made it (the main thread) only; nothing in it is
+// locked. The one exception is SharedState, for the plain singletons other threads may ask for.
 //
 // The frame (Step); in each step the systems run in their declared order (SystemOrder):
 //   1. input backend fills the input state
@@ -18,14 +23,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Console.h"
 #include "platform/core/GameObject.h"
@@ -35,8 +39,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneList.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StateStore.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSystem.h"
 
@@ -114,13 +121,13 @@ public:
     void ActivateScene(Scene& scene);
     /// Destroys a scene's objects (OnDisable, OnDestroy) and removes the scene.
     void UnloadSceneImmediate(Scene& scene);
-    Scene* ActiveScene() const { return activeScene_; }
+    Scene* ActiveScene() const { return scenes_.active(); }
     bool SetActiveScene(Scene& scene);
     /// Loaded scenes, not counting the persistent one.
-    int SceneCount() const { return static_cast<int>(scenes_.size()); }
-    Scene* GetSceneAt(int index) const;
-    Scene* GetSceneByName(std::string_view name) const;
-    Scene& PersistentScene() { return *persistent_; }
+    int SceneCount() const { return scenes_.Count(); }
+    Scene* GetSceneAt(int index) const { return scenes_.At(index); }
+    Scene* GetSceneByName(std::string_view name) const { return scenes_.ByName(name); }
+    Scene& PersistentScene() { return scenes_.persistent(); }
 
     // Services ---------------------------------------------------------------------------
     Time& time() { return time_; }
@@ -138,25 +145,24 @@ public:
     ScriptedInput& scriptedInput() { return scriptedInput_; }
 
     /// Class-wide state of type T, made on first use, destroyed with the world (in reverse
-    /// order of creation, after every scene object). Safe to call from any thread.
+    /// order of creation, after every scene object). Main thread only (asserted).
     template <class T>
     T& State() {
-        std::lock_guard lock(stateLock_);
-        auto it = state_.find(std::type_index(typeid(T)));
-        if (it != state_.end())
-            return static_cast<StateHolder<T>*>(it->second.get())->value;
-        auto holder = std::make_unique<StateHolder<T>>();
-        T& ref = holder->value;
-        stateOrder_.push_back(std::type_index(typeid(T)));
-        state_.emplace(std::type_index(typeid(T)), std::move(holder));
-        return ref;
+        BRELKA_ASSERT(OnMainThread(), "class-wide state asked for off the main thread");
+        return state_.Get<T>();
     }
     template <class T>
     T* TryState() {
-        std::lock_guard lock(stateLock_);
-        auto it = state_.find(std::type_index(typeid(T)));
-        return it == state_.end() ? nullptr : &static_cast<StateHolder<T>*>(it->second.get())->value;
+        BRELKA_ASSERT(OnMainThread(), "class-wide state asked for off the main thread");
+        return state_.TryGet<T>();
     }
+    /// Class-wide state that any thread may ask for (locked; a value apart from State<T>).
+    template <class T>
+    T& SharedState() {
+        return state_.GetShared<T>();
+    }
+    /// Whether the caller runs on the thread that made this world.
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     /// Adds an engine system (one per type) at its declared place (SystemOrder); returns the
     /// existing one when present.
@@ -198,9 +204,9 @@ public:
 
     // Routines (used by Component) -------------------------------------------------------
     RoutineId StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(Component& owner, RoutineId id);
-    void StopAllRoutines(Component& owner);
-    int RunningRoutineCount() const;
+    void StopRoutine(Component& owner, RoutineId id) { routines_.Stop(owner, id); }
+    void StopAllRoutines(Component& owner) { routines_.StopAll(owner); }
+    int RunningRoutineCount() const { return routines_.RunningCount(); }
 
     /// Number of live components (diagnostics).
     std::size_t ComponentCount() const;
@@ -209,23 +215,6 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
-
-    struct StateBase {
-        virtual ~StateBase() = default;
-    };
-    template <class T>
-    struct StateHolder final : StateBase {
-        T value{};
-    };
-    struct RoutineEntry {
-        unsigned long long id = 0;
-        Component* owner = nullptr;
-        std::weak_ptr<const int> ownerAlive;
-        Routine::Handle top;
-        bool running = false;
-        bool stopped = false;
-        bool done = false;
-    };
 
     static bool Findable(const GameObject* go, bool includeInactive);
     static bool Found(const Component* c, bool includeInactive) {
@@ -245,11 +234,6 @@ private:
     void SweepReleased();
     void RunFixedSteps();
     void RunStarts();
-    void RunRoutines(bool endOfFrame);
-    bool RoutineReady(const RoutineWait& w) const;
-    void StampWait(RoutineWait& w) const;
-    void ResumeRoutine(RoutineEntry& e);
-    void DestroyRoutine(RoutineEntry& e);
     template <class F>
     void ForEachComponent(F&& f);
     void ReportException(const char* where, const std::exception& e);
@@ -268,25 +252,20 @@ private:
     Random random_;
     Layers layers_;
 
-    std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene* activeScene_ = nullptr;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    SceneList scenes_{*this};
 
     std::vector<Component*> components_;  // creation order; null slots compacted at frame end
     mutable ComponentIndex index_;        // the same by type, for finds (a find updates its cache)
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;
     std::vector<Handle<Component>> pendingStart_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::unordered_map<unsigned long long, RoutineEntry*> routineById_;
+    RoutineScheduler routines_{time_, console_};
     std::vector<Scene*> scenesToSweep_;  // scenes holding released objects
     int sweepDepth_ = 0;                 // > 0: a batch of destroys sweeps once at its end
-    unsigned long long nextRoutineId_ = 1;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, std::unique_ptr<StateBase>> state_;
-    std::vector<std::type_index> stateOrder_;
-    std::recursive_mutex stateLock_;  // State() may be reached from other threads (singletons)
+    StateStore state_;
 
     // Per nesting level of GameObject::RefreshActive: the objects whose state changed.
     std::deque<std::vector<std::pair<Handle<GameObject>, bool>>> activationScratch_;  // stable on growth

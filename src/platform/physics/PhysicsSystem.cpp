@@ -13,7 +13,10 @@
 
 namespace platform {
 
-PhysicsSystem::PhysicsSystem(World& world) : owner_(world) {}
+PhysicsSystem::PhysicsSystem(World& world) : owner_(world) {
+    // Room for a query in a crowd from the start, so that the first big ones allocate nothing.
+    overlapScratch_.reserve(256);
+}
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the system must not call back into it.

@@ -136,16 +136,31 @@ btTransform LocalTransform(const ShapeDesc& d) {
 bool IsTriggerObject(const btCollisionObject* o);
 
 // Contacts between two bodies that never respond to them (static or kinematic) are read by
-// nothing unless one is a trigger, so such pairs skip the narrow phase: a crowd of kinematic
-// enemies would otherwise pay for every pair of neighbours.
+// nothing unless one is a trigger: there are no collision events. A crowd of kinematic enemies
+// would otherwise pay for every pair of neighbours.
+bool Inert(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !IsTriggerObject(a) &&
+           !IsTriggerObject(b);
+}
+
+// The broadphase keeps no such pair (a body's type and trigger flag change only while it is
+// out of the world, so a kept pair never turns inert) ...
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        return !Inert(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                      static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+// ... and the narrow phase skips one should it meet it anyway.
 class RespondingDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !IsTriggerObject(a) &&
-            !IsTriggerObject(b))
-            return false;
-        return btCollisionDispatcher::needsCollision(a, b);
+        return !Inert(a, b) && btCollisionDispatcher::needsCollision(a, b);
     }
 };
 
@@ -209,6 +224,7 @@ struct PhysicsWorld::Impl {
                                                &capsuleSphere);
         return true;
     }();
+    PairFilter pairFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -249,9 +265,16 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Static bodies refresh their bounds when moved; the rest is left to Bullet.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->queryObject.setCollisionShape(&impl_->querySphere);
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->pairFilter);
     // Bullet multiplies the two sides' values by default; bodies carry their own modes.
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+    // A crowd in its zones and a hundred shots in flight keep some hundreds of trigger contacts:
+    // room for them from the start, so that a level's first minute does not grow these lists.
+    constexpr std::size_t kTriggerContacts = 1024;
+    pairs_.reserve(kTriggerContacts);
+    previousPairs_.reserve(kTriggerContacts);
+    events_.reserve(kTriggerContacts);
 }
 
 PhysicsWorld::~PhysicsWorld() {

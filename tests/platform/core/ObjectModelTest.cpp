@@ -1,6 +1,11 @@
 // Scene objects: hierarchy, transforms, finds, scenes and the persistent scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Assert.h"
 #include "platform/core/Handle.h"
 #include "support/WorldTest.h"
 
@@ -179,6 +184,41 @@ TEST_F(ObjectModelTest, ClassWideStateIsPerWorld) {
     World other;
     EXPECT_EQ(other.State<Counter>().n, 0);
     EXPECT_EQ(&World::Current(), &other);
+}
+
+std::vector<std::string> g_stateGone;
+template <char Name>
+struct Traced {
+    ~Traced() { g_stateGone.push_back(std::string(1, Name)); }
+};
+
+std::vector<std::string> g_brokenRules;
+void RecordRule(const char*, const char* message, const char*, int) {
+    g_brokenRules.emplace_back(message);
+}
+
+TEST_F(ObjectModelTest, ClassWideStateGoesNewestFirstAndIsAskedForOnTheMainThreadOnly) {
+    g_stateGone.clear();
+    {
+        World other;
+        other.State<Traced<'a'>>();
+        other.SharedState<Traced<'b'>>();
+        other.State<Traced<'c'>>();
+        other.State<Traced<'a'>>();  // asked again: no new value
+    }
+    EXPECT_EQ(g_stateGone, (std::vector<std::string>{"c", "b", "a"}));
+
+    struct Counter {
+        int n = 0;
+    };
+    g_brokenRules.clear();
+    SetAssertHandler(&RecordRule);
+    std::thread([this] { world().SharedState<Counter>().n = 1; }).join();
+    EXPECT_TRUE(g_brokenRules.empty());
+    std::thread([this] { world().State<Counter>(); }).join();
+    SetAssertHandler(nullptr);
+    EXPECT_EQ(g_brokenRules, (std::vector<std::string>{"class-wide state asked for off the main thread"}));
+    EXPECT_EQ(world().SharedState<Counter>().n, 1);
 }
 
 TEST_F(ObjectModelTest, LayersAreClampedAndNamed) {

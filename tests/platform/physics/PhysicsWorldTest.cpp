@@ -416,25 +416,39 @@ TEST_F(PhysicsWorldTest, TwoStaticBodiesRaiseNoTriggerEvents) {
 
 TEST_F(PhysicsWorldTest, TriggerEventsNameTheTouchingShapeOfACompound) {
     int inside = 0, outside = 0;
-    Make(BodyType::Static, Box({2, 2, 2}), {0, 0, 0}, 0, true);
-    BodyDesc d;
-    d.type = BodyType::Kinematic;
-    BodyId id = world.CreateBody(d);
-    ShapeDesc shapes[2] = {Sphere(0.5f, &outside), Sphere(0.5f, &inside)};
-    shapes[0].center = {-5, 0, 0};
-    world.SetShapes(id, shapes);
-    world.Step(kFixedTimeStep);
-    ASSERT_EQ(world.TriggerEvents().size(), 1u);
-    const TriggerEvent& e = world.TriggerEvents()[0];
-    EXPECT_EQ(world.ShapeUserData(e.other, e.otherShape), &inside);
+    ShapeDesc capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 1.5f;
+    capsule.userData = &inside;
+    // A sphere and a capsule: Bullet's own test and the trigger overlap test meet a compound's
+    // child the same way.
+    for (const ShapeDesc& touching : {Sphere(0.5f, &inside), capsule}) {
+        SCOPED_TRACE(touching.type == ShapeType::Capsule ? "capsule" : "sphere");
+        PhysicsWorld w;
+        BodyDesc zone;
+        zone.isTrigger = true;
+        const ShapeDesc zoneBox = Box({2, 2, 2});
+        w.SetShapes(w.CreateBody(zone), std::span<const ShapeDesc>(&zoneBox, 1));
+        BodyDesc d;
+        d.type = BodyType::Kinematic;
+        BodyId id = w.CreateBody(d);
+        ShapeDesc shapes[2] = {Sphere(0.5f, &outside), touching};
+        shapes[0].center = {-5, 0, 0};
+        w.SetShapes(id, shapes);
+        w.Step(kFixedTimeStep);
+        ASSERT_EQ(w.TriggerEvents().size(), 1u);
+        const TriggerEvent& e = w.TriggerEvents()[0];
+        EXPECT_EQ(w.ShapeUserData(e.other, e.otherShape), &inside);
 
-    // The same shape at a new index carries its contact over: it stays, not enters again.
-    ShapeDesc swapped[2] = {shapes[1], shapes[0]};
-    world.SetShapes(id, swapped);
-    world.Step(kFixedTimeStep);
-    ASSERT_EQ(world.TriggerEvents().size(), 1u);
-    EXPECT_EQ(world.TriggerEvents()[0].phase, TriggerPhase::Stay);
-    EXPECT_EQ(world.TriggerEvents()[0].otherShape, 0);
+        // The same shape at a new index carries its contact over: it stays, not enters again.
+        ShapeDesc swapped[2] = {shapes[1], shapes[0]};
+        w.SetShapes(id, swapped);
+        w.Step(kFixedTimeStep);
+        ASSERT_EQ(w.TriggerEvents().size(), 1u);
+        EXPECT_EQ(w.TriggerEvents()[0].phase, TriggerPhase::Stay);
+        EXPECT_EQ(w.TriggerEvents()[0].otherShape, 0);
+    }
 }
 
 TEST_F(PhysicsWorldTest, AMovingBodyPushesAnObstacle) {
