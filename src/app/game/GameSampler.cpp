@@ -31,7 +31,7 @@ LevelSample GameSampler::Sample() {
     if (Character* character = core ? core->Character() : nullptr) {
         s.hasCharacter = true;
         s.characterHealth = character->Health();
-        if (GunSystem* guns = character->GunSystem())
+        if (GunSystem* guns = character->GunSystem(); guns && guns->GetGun())
             s.gun = guns->GunIndex() + 1;
     }
     EnemyManager* waves = core ? core->EnemyManager() : nullptr;
