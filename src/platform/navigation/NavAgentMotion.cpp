@@ -18,6 +18,10 @@ constexpr float kArrived = 1e-3f;
 // A destination this close (metres) to the one an agent arrived at is the same spot.
 constexpr float kSameSpot = 0.1f;
 
+// Mend's scratch, shared by the agents of a thread: the corridor being mended, one bridge.
+thread_local std::vector<std::uint32_t> g_kept;
+thread_local std::vector<std::uint32_t> g_bridge;
+
 float Distance(const float* a, glm::vec3 b) {
     return glm::length(glm::vec3(a[0], a[1], a[2]) - b);
 }
@@ -84,11 +88,18 @@ void NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     buildRevision_ = mesh.buildRevision();
     dtNavMeshQuery* query = mesh.detourQuery();
     // After a whole build every ref is stale; after a carve only those of the rebuilt tiles
-    // are. An agent whose own polygon is gone is located afresh; one whose corridor is cut
-    // replans; the rest walk on with their corridors, as one pushed obstacle must not make
-    // every agent replan.
-    if (rebuilt || !query->isValidPolyRef(corridor_->getFirstPoly(), &mesh.detourFilter())) {
+    // are. An agent whose own polygon is gone is located afresh and mends its corridor; one
+    // whose corridor is cut mends it when the budget allows; the rest walk on with their
+    // corridors, as one pushed obstacle must not make every agent replan.
+    if (rebuilt) {
         if (Resnap(mesh) && hasPath_) {
+            Replan(mesh);
+        }
+        return;
+    }
+    if (!query->isValidPolyRef(corridor_->getFirstPoly(), &mesh.detourFilter())) {
+        const int kept = KeepCorridor();
+        if (Resnap(mesh) && hasPath_ && !Mend(mesh, kept)) {
             Replan(mesh);
         }
         return;
@@ -96,6 +107,83 @@ void NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     if (hasPath_ && !corridor_->isValid(corridor_->getPathCount(), query, &mesh.detourFilter())) {
         corridorBroken_ = true;
     }
+}
+
+int NavAgentMotion::KeepCorridor() {
+    const int n = corridor_->getPathCount();
+    g_kept.assign(corridor_->getPath(), corridor_->getPath() + n);
+    const float* t = corridor_->getTarget();
+    keptTarget_ = glm::vec3(t[0], t[1], t[2]);
+    return n;
+}
+
+bool NavAgentMotion::Mend(TiledNavMesh& mesh, int count) {
+    // A partial corridor ends where the way was shut; a carve may have opened it: plan afresh.
+    if (status_ != NavMeshPathStatus::PathComplete || count <= 0) {
+        return false;
+    }
+    dtNavMeshQuery* query = mesh.detourQuery();
+    const dtQueryFilter* filter = &mesh.detourFilter();
+    const glm::vec3 goal = keptTarget_;
+    const float target[3] = {goal.x, goal.y, goal.z};
+    if (polys_.size() < static_cast<size_t>(kMaxCorridor)) {
+        polys_.resize(kMaxCorridor);
+    }
+    if (g_bridge.size() < static_cast<size_t>(kMaxCorridor)) {
+        g_bridge.resize(kMaxCorridor);
+    }
+    const std::vector<std::uint32_t>& kept = g_kept;
+    int m = 0;
+    polys_[m++] = corridor_->getFirstPoly();
+    // Live polygons that follow each other in the old corridor are still linked (their tiles
+    // were not rebuilt); a stale stretch, or the agent's new polygon, is bridged by a search
+    // from the last live polygon to the next one.
+    bool bridge = kept[0] != polys_[0];
+    int i = bridge ? 0 : 1;
+    while (i < count || bridge) {
+        int k = i;
+        while (k < count && !query->isValidPolyRef(kept[static_cast<size_t>(k)], filter)) {
+            ++k;
+        }
+        if (k == i && !bridge) {
+            if (m >= kMaxCorridor) {
+                return false;
+            }
+            polys_[static_cast<size_t>(m++)] = kept[static_cast<size_t>(i++)];
+            continue;
+        }
+        TiledNavMesh::Location to;
+        if (k < count) {
+            to.poly = kept[static_cast<size_t>(k)];
+        } else if (!mesh.FindNearest(goal, to)) {
+            return false;
+        }
+        const dtPolyRef from = polys_[static_cast<size_t>(m - 1)];
+        const float p[3] = {position_.x, position_.y, position_.z};
+        float spos[3], epos[3];
+        if (dtStatusFailed(query->closestPointOnPoly(from, p, spos, nullptr)) ||
+            dtStatusFailed(query->closestPointOnPoly(to.poly, target, epos, nullptr))) {
+            return false;
+        }
+        int n = 0;
+        const dtStatus status =
+            query->findPath(from, to.poly, spos, epos, filter, g_bridge.data(), &n, kMaxCorridor);
+        if (dtStatusFailed(status) || n <= 0 || g_bridge[static_cast<size_t>(n - 1)] != to.poly ||
+            m - 1 + n > kMaxCorridor) {
+            return false;
+        }
+        std::copy(g_bridge.begin() + 1, g_bridge.begin() + n, polys_.begin() + m);
+        m += n - 1;
+        bridge = false;
+        i = k + 1;
+    }
+    ++planCount_;
+    corridor_->setCorridor(target, polys_.data(), m);
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    int ncorners = 0;
+    remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
+    return true;
 }
 
 bool NavAgentMotion::Warp(TiledNavMesh& mesh, glm::vec3 position) {
@@ -196,7 +284,10 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
     if (corridorBroken_ && hasPath_ && (!params.replanBudget || *params.replanBudget > 0)) {
         if (params.replanBudget)
             --*params.replanBudget;
-        Replan(mesh);
+        corridorBroken_ = false;
+        if (!Mend(mesh, KeepCorridor())) {
+            Replan(mesh);
+        }
     }
     if (!onMesh_ || !hasPath_ || stopped_ || !(dt > 0.0f)) {
         velocity_ = glm::vec3(0.0f);

@@ -84,17 +84,23 @@ private:
     bool Resnap(TiledNavMesh& mesh);
     void Replan(TiledNavMesh& mesh);
     void Refresh(TiledNavMesh& mesh);
+    /// Copies the corridor's polygons aside for Mend; returns their count.
+    int KeepCorridor();
+    /// Rebuilds a complete corridor from the kept polygons, bridging the stale ones (and a new
+    /// first polygon) with short searches; false when it is partial or a bridge fails.
+    bool Mend(TiledNavMesh& mesh, int count);
     float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count);
 
     std::unique_ptr<dtPathCorridor> corridor_;
     std::vector<std::uint32_t> polys_;
+    glm::vec3 keptTarget_{0.0f};  // where the corridor kept for Mend ended
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
     float remaining_ = 0.0f;
     std::uint32_t revision_ = 0;
     std::uint32_t buildRevision_ = 0;
-    bool corridorBroken_ = false;
-    int planCount_ = 0;  // a carve cut the corridor: replan when the budget allows
+    bool corridorBroken_ = false;  // a carve cut the corridor: mend it when the budget allows
+    int planCount_ = 0;
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     bool onMesh_ = false;
     bool hasPath_ = false;

@@ -13,7 +13,9 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f;  ///< Steepest walkable slope, degrees in [0, 90).
     float cellSize = 0.2f;        ///< Horizontal voxel size (> 0).
     float cellHeight = 0.1f;      ///< Vertical voxel size (> 0).
-    int tileSize = 48;            ///< Tile edge in cells; tileSize + 2 * border must stay <= 255.
+    /// Tile edge in cells; tileSize + 2 * border must stay <= 255. A moved obstacle rebuilds
+    /// every tile it touches: 6.4 m tiles keep that cheap without lengthening the corridors much.
+    int tileSize = 32;
     float edgeMaxLength = 12.0f;  ///< Longest polygon edge along walls.
     float edgeMaxError = 1.3f;    ///< Contour simplification tolerance, in cells.
     int maxObstacles = 512;       ///< Tile-cache obstacle slots (large boxes take several).

@@ -138,7 +138,7 @@ TEST_F(NavAgentMotionTest, ArrivedAgentFollowsATargetThatCreepsAwayAndStops) {
 }
 
 TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplansWithinTheBudget) {
-    // A floor wide enough for tiles the agent's way does not cross (tiles are 9.6 m).
+    // A floor wide enough for tiles the agent's way does not cross (tiles are 6.4 m).
     NavMeshInput input;
     input.AddBox(glm::vec3(0.0f, -0.25f, 0.0f), glm::vec3(40.0f, 0.5f, 40.0f));
     ASSERT_TRUE(mesh.Build(input, NavMeshBuildSettings{})) << mesh.error();
@@ -167,6 +167,50 @@ TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplans
     params.replanBudget = nullptr;
     Run(20.0f);
     EXPECT_NEAR(Flat(agent.position(), east), 0.0f, 0.1f);  // round the wall to the end
+}
+
+TEST_F(NavAgentMotionTest, CarvesMidWalkLeaveACompleteCorridorThatReachesTheDestination) {
+    // Many tiles (6.4 m each): the carves rebuild the agent's own tile or tiles ahead of it,
+    // and the agent mends its corridor through the new polygons.
+    NavMeshInput input;
+    input.AddBox(glm::vec3(0.0f, -0.25f, 0.0f), glm::vec3(40.0f, 0.5f, 40.0f));
+    ASSERT_TRUE(mesh.Build(input, NavMeshBuildSettings{})) << mesh.error();
+    struct Case {
+        const char* what;
+        glm::vec3 offset;  // box centre relative to the agent when it is dropped
+        glm::vec3 half;
+        bool follows;  // the box is pushed along beside the agent every step
+    };
+    const Case cases[] = {
+        {"box dropped beside the agent", glm::vec3(0.0f, 0.5f, 2.0f), glm::vec3(0.5f), false},
+        {"wall across the way ahead", glm::vec3(6.0f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 2.0f), false},
+        {"box pushed along beside the agent", glm::vec3(1.0f, 0.5f, 2.0f), glm::vec3(0.5f), true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(agent.Warp(mesh, west));
+        ASSERT_TRUE(agent.SetDestination(mesh, east));
+        Run(0.5f);
+        const int planned = agent.planCount();
+        glm::vec3 at = agent.position() + c.offset;
+        const auto box = mesh.AddBoxObstacle(at, c.half);
+        ASSERT_NE(box, 0u) << c.what;
+        bool entered = false, incomplete = false;
+        for (int i = 0; i < 600 && Flat(agent.position(), east) > 0.05f; ++i) {
+            if (c.follows && i < 120) {
+                at = agent.position() + c.offset;
+                mesh.MoveBoxObstacle(box, at, c.half);
+            }
+            agent.Step(mesh, kDt, params);
+            const glm::vec3 p = agent.position();
+            entered |= std::abs(p.x - at.x) < c.half.x && std::abs(p.z - at.z) < c.half.z;
+            incomplete |= agent.pathStatus() != NavMeshPathStatus::PathComplete;
+        }
+        EXPECT_GT(agent.planCount(), planned) << c.what;
+        EXPECT_FALSE(entered) << c.what;
+        EXPECT_FALSE(incomplete) << c.what;
+        EXPECT_NEAR(Flat(agent.position(), east), 0.0f, 0.1f) << c.what;
+        mesh.RemoveObstacle(box);
+    }
 }
 
 TEST_F(NavAgentMotionTest, NudgeStopsAtTheMeshEdge) {
