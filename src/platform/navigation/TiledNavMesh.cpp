@@ -1,5 +1,6 @@
 #include "platform/navigation/TiledNavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtc/constants.hpp>
@@ -48,6 +50,46 @@ struct CopyCompressor : dtTileCacheCompressor {
         *bufferSize = compressedSize;
         return DT_SUCCESS;
     }
+};
+
+// Scratch memory for the tile cache's tile builds: one block reused by every build instead of
+// a dozen heap allocations each time a moved obstacle rebuilds a tile. What the block cannot
+// hold comes from the heap, and the next reset grows the block to the largest build seen.
+class ScratchAlloc : public dtTileCacheAlloc {
+public:
+    ~ScratchAlloc() override { dtFree(block_); }
+    void reset() override {
+        if (wanted_ > capacity_) {
+            dtFree(block_);
+            block_ = static_cast<unsigned char*>(dtAlloc(wanted_, DT_ALLOC_PERM));
+            capacity_ = block_ ? wanted_ : 0;
+        }
+        top_ = 0;
+        used_ = 0;
+    }
+    void* alloc(const size_t size) override {
+        const size_t rounded = (size + 15) & ~static_cast<size_t>(15);
+        used_ += rounded;
+        wanted_ = std::min(std::max(wanted_, used_), kMaxBlock);
+        if (block_ && rounded <= capacity_ - top_) {
+            void* p = block_ + top_;
+            top_ += rounded;
+            return p;
+        }
+        return dtAlloc(size, DT_ALLOC_TEMP);
+    }
+    void free(void* ptr) override {
+        const auto p = reinterpret_cast<std::uintptr_t>(ptr);
+        const auto b = reinterpret_cast<std::uintptr_t>(block_);
+        if (ptr && !(block_ && p >= b && p < b + capacity_)) {
+            dtFree(ptr);
+        }
+    }
+
+private:
+    static constexpr size_t kMaxBlock = size_t{8} << 20;
+    unsigned char* block_ = nullptr;
+    size_t capacity_ = 0, top_ = 0, used_ = 0, wanted_ = 0;
 };
 
 // Detour's default query filter visits only polygons with an included flag, and tile-cache
@@ -110,7 +152,7 @@ bool IsOriented(float yaw) {
 }  // namespace
 
 struct TiledNavMesh::Helpers {
-    dtTileCacheAlloc alloc;
+    ScratchAlloc alloc;
     CopyCompressor compressor;
     FlagAllWalkable process;
 };

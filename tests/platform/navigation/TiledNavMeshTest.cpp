@@ -71,14 +71,23 @@ TEST_F(TiledNavMeshTest, WallWithAGapLeavesAPathRoundIt) {
 }
 
 TEST_F(TiledNavMeshTest, ObstacleIsWidenedByTheAgentRadius) {
-    // A thin post next to the straight line: the corridor must bend by more than the post.
-    mesh.AddBoxObstacle(glm::vec3(0.0f, 0.5f, 0.4f), glm::vec3(0.2f, 0.5f, 0.2f));
+    // A thin post next to the straight line: the corridor must pass it, on either side, by the
+    // agent radius at least.
+    const glm::vec3 post(0.0f, 0.5f, 0.4f), half(0.2f, 0.5f, 0.2f);
+    mesh.AddBoxObstacle(post, half);
     ASSERT_EQ(PathAcross(), NavMeshPathStatus::PathComplete);
-    float minZ = 0.0f;
-    for (const glm::vec3& c : path.corners()) {
-        minZ = std::min(minZ, c.z);
+    const auto& c = path.corners();
+    int crossings = 0;
+    for (size_t i = 1; i < c.size(); ++i) {
+        if ((c[i - 1].x - post.x) * (c[i].x - post.x) > 0.0f) {
+            continue;
+        }
+        const float t = (post.x - c[i - 1].x) / (c[i].x - c[i - 1].x);
+        const float z = c[i - 1].z + t * (c[i].z - c[i - 1].z);
+        EXPECT_GT(std::abs(z - post.z), half.z + settings.agentRadius - 0.05f) << "passes at z " << z;
+        ++crossings;
     }
-    EXPECT_LT(minZ, 0.2f - settings.agentRadius + 0.05f);
+    EXPECT_EQ(crossings, 1);
 }
 
 TEST_F(TiledNavMeshTest, ObstacleCarvesTheFloorItStandsOnOrLiesIn) {
