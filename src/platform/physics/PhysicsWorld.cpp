@@ -915,17 +915,43 @@ bool PassesFilter(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers t
 
 struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
     MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+        const btVector3 along = to - from;
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = along[i] == 0 ? BT_LARGE_FLOAT : 1 / along[i];
+            signs[i] = inverse[i] < 0;
+        }
+        const btScalar length = along.length();
+        slack = length > 0 ? kRaySlack / length : 0;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesFilter(proxy, mask, triggers);
+        if (!PassesFilter(proxy, mask, triggers))
+            return false;
+        if (!hasHit())
+            return true;
+        // The broadphase offers every shape whose box the whole ray crosses, in no order; one
+        // whose box the ray enters only beyond the nearest hit so far cannot be hit nearer, so
+        // its exact (and far dearer) ray test is skipped.
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        if (!leaf)
+            return true;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar entry = 0;
+        return btRayAabb2(m_rayFromWorld, inverse, signs, bounds, entry, 0, m_closestHitFraction + slack);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    // A centimetre of leeway (as a fraction of the ray), so that two surfaces the exact tests
+    // put at the same distance are both still tried.
+    static constexpr btScalar kRaySlack = 0.01f;
     uint32_t mask;
     QueryTriggers triggers;
     int child = 0;
+    btVector3 inverse;
+    unsigned int signs[3];
+    btScalar slack = 0;
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {

@@ -80,6 +80,39 @@ TEST_F(PhysicsWorldTest, RayStopsAtTheNearestShapeOnTheMaskedLayers) {
     }
 }
 
+// Shapes a ray crosses are offered in the broadphase's own order and those beyond the nearest
+// hit so far are passed over: whatever the order, the nearest one is reported, in every direction.
+TEST_F(PhysicsWorldTest, RayThroughARowOfShapesReportsTheNearestInEveryDirection) {
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    Make(BodyType::Static, Box({1, 1, 1}, &b), {0, 0, 6});
+    Make(BodyType::Dynamic, Sphere(0.5f, &e), {0, 0, 9});
+    Make(BodyType::Static, Box({1, 1, 1}, &d), {3, 0, 3});
+    Make(BodyType::Static, Box({1, 1, 1}, &c), {0, 0, -4});
+    Make(BodyType::Kinematic, Box({1, 1, 1}, &a), {0, 0, 3});
+    struct Case {
+        glm::vec3 origin, direction;
+        void* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, &a, 2.5f},
+        {{0, 0, 12}, {0, 0, -1}, &e, 2.5f},
+        {{0, 0, 7.5f}, {0, 0, -1}, &b, 1},
+        {{0, 0, 0}, {0, 0, -1}, &c, 3.5f},
+        {{0, 0, 3}, {1, 0, 0}, &d, 2.5f},  // from inside a: the next one along
+        {{-3, 0, 0}, {1, 0, 1}, &a, 2.5f * std::sqrt(2.0f)},
+        {{0, 0, -12}, {0, 0, 1}, &c, 7.5f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << k.origin.x << "," << k.origin.z << " along "
+                                        << k.direction.x << "," << k.direction.z);
+        RayHit hit;
+        ASSERT_TRUE(world.Raycast(k.origin, k.direction, 30, kAllLayers, hit));
+        EXPECT_EQ(hit.shape.shapeUserData, k.expected);
+        EXPECT_NEAR(hit.distance, k.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RayFromInsideAShapeIgnoresIt) {
     int inner = 0, outer = 0;
     Make(BodyType::Dynamic, Sphere(1, &inner), {0, 0, 0});
