@@ -4,7 +4,9 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
@@ -15,6 +17,29 @@ namespace platform {
 namespace {
 bool IsTrigger(const btCollisionObjectWrapper* w) {
     return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// The cores of a sphere and a capsule are a point and a segment: their nearest points in
+// closed form, as the general search would find them. Witnesses on a's and b's cores.
+void NearestCorePoints(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                       const btTransform& tb, btVector3& onA, btVector3& onB) {
+    auto nearestOnCapsule = [](const btCapsuleShape* capsule, const btTransform& t, const btVector3& p) {
+        btVector3 axis(0, 0, 0);
+        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+        const btVector3 from = t * -axis, to = t * axis;
+        const btVector3 along = to - from;
+        const btScalar length2 = along.length2();
+        const btScalar u =
+            length2 > 0 ? btClamped((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+        return from + along * u;
+    };
+    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        onA = ta.getOrigin();
+        onB = nearestOnCapsule(static_cast<const btCapsuleShape*>(b), tb, onA);
+    } else {
+        onB = tb.getOrigin();
+        onA = nearestOnCapsule(static_cast<const btCapsuleShape*>(a), ta, onB);
+    }
 }
 }  // namespace
 
@@ -53,7 +78,20 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
     btGjkEpaSolver2::sResults r;
     btScalar gap;
     btVector3 normal(0, 1, 0), onB = tb.getOrigin();
-    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
+    const int kinds[2] = {sa->getShapeType(), sb->getShapeType()};
+    if ((kinds[0] == SPHERE_SHAPE_PROXYTYPE && kinds[1] == CAPSULE_SHAPE_PROXYTYPE) ||
+        (kinds[0] == CAPSULE_SHAPE_PROXYTYPE && kinds[1] == SPHERE_SHAPE_PROXYTYPE)) {
+        btVector3 coreA, coreB;
+        NearestCorePoints(sa, ta, sb, tb, coreA, coreB);
+        const btScalar distance = (coreA - coreB).length();
+        if (distance > SIMD_EPSILON) {
+            gap = distance - sa->getMargin() - sb->getMargin();
+            normal = (coreA - coreB) / distance;
+            onB = coreB + normal * sb->getMargin();
+        } else {
+            gap = -(sa->getMargin() + sb->getMargin());  // the cores meet
+        }
+    } else if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
         gap = r.distance - sa->getMargin() - sb->getMargin();
         if (r.distance > SIMD_EPSILON)
             normal = (r.witnesses[0] - r.witnesses[1]) / r.distance;
