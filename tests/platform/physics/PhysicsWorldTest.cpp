@@ -323,6 +323,11 @@ TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap
         {"lying capsule's cap 0.1 into a sphere", ball, capsule, {1.9f, 0, 0}, true, lying},
         {"lying capsule's cap 0.1 off a sphere", ball, capsule, {2.1f, 0, 0}, false, lying},
         {"lying capsule's side 0.1 off a sphere", ball, capsule, {0, 1.6f, 0}, false, lying},
+        {"lying capsule's cap 0.1 into a box", box, capsule, {1.9f, 0, 0}, true, lying},
+        {"lying capsule's cap 0.1 off a box", box, capsule, {2.1f, 0, 0}, false, lying},
+        {"capsule by a box's vertical edge, touching", box, capsule, {1.3f, 0, 1.3f}, true},
+        {"capsule by a box's vertical edge, clear", box, capsule, {1.4f, 0, 1.4f}, false},
+        {"box by a capsule's cap, diagonally clear", capsule, box, {1.3f, 2.3f, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
