@@ -14,9 +14,9 @@ struct NavMeshBuildSettings {
     float cellSize = 0.2f;        ///< Horizontal voxel size (> 0).
     float cellHeight = 0.1f;      ///< Vertical voxel size (> 0).
     /// Tile edge in cells; tileSize + 2 * border must stay <= 255. A moved obstacle rebuilds
-    /// every tile it touches, so small tiles carve faster while large ones keep corridors short;
-    /// 8 m tiles balance the two for crates among a crowd.
-    int tileSize = 40;
+    /// every tile it touches, so small tiles carve faster, but they lengthen every agent's
+    /// corridor: in a walled arena 8 m tiles already cost the crowd more than a pushed crate.
+    int tileSize = 48;
     float edgeMaxLength = 12.0f;  ///< Longest polygon edge along walls.
     float edgeMaxError = 1.3f;    ///< Contour simplification tolerance, in cells.
     int maxObstacles = 512;       ///< Tile-cache obstacle slots (large boxes take several).

@@ -257,6 +257,9 @@ struct PhysicsWorld::Body {
     }
     std::unique_ptr<btRigidBody> rigid;
     bool inWorld = false;
+    // Where the body sits in layerSlots_ while in the world (the layer it was added on).
+    int listedLayer = 0;
+    std::size_t listedIndex = 0;
     bool enabled = true;  // false: kept in Bullet's world but touching and found by nothing
 };
 
@@ -350,6 +353,11 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
         return;
     impl_->world.removeRigidBody(b.rigid.get());
     b.inWorld = false;
+    std::vector<uint32_t>& listed = layerSlots_[static_cast<std::size_t>(b.listedLayer)];
+    const uint32_t moved = listed.back();
+    listed[b.listedIndex] = moved;
+    slots_[moved]->listedIndex = b.listedIndex;
+    listed.pop_back();
 }
 
 void PhysicsWorld::AddToWorld(Body& b) {
@@ -360,6 +368,10 @@ void PhysicsWorld::AddToWorld(Body& b) {
     int mask = b.enabled ? static_cast<int>(matrix_.MaskOf(b.desc.layer)) : 0;
     impl_->world.addRigidBody(b.rigid.get(), group, mask);
     b.inWorld = true;
+    std::vector<uint32_t>& listed = layerSlots_[static_cast<std::size_t>(b.desc.layer)];
+    b.listedLayer = b.desc.layer;
+    b.listedIndex = listed.size();
+    listed.push_back(b.slot);
     if (!b.enabled) {
         b.rigid->forceActivationState(DISABLE_SIMULATION);
         return;
@@ -903,17 +915,43 @@ bool PassesFilter(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers t
 
 struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
     MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+        const btVector3 along = to - from;
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = along[i] == 0 ? BT_LARGE_FLOAT : 1 / along[i];
+            signs[i] = inverse[i] < 0;
+        }
+        const btScalar length = along.length();
+        slack = length > 0 ? kRaySlack / length : 0;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesFilter(proxy, mask, triggers);
+        if (!PassesFilter(proxy, mask, triggers))
+            return false;
+        if (!hasHit())
+            return true;
+        // The broadphase offers every shape whose box the whole ray crosses, in no order; one
+        // whose box the ray enters only beyond the nearest hit so far cannot be hit nearer, so
+        // its exact (and far dearer) ray test is skipped.
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        if (!leaf)
+            return true;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar entry = 0;
+        return btRayAabb2(m_rayFromWorld, inverse, signs, bounds, entry, 0, m_closestHitFraction + slack);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
+    // A centimetre of leeway (as a fraction of the ray), so that two surfaces the exact tests
+    // put at the same distance are both still tried.
+    static constexpr btScalar kRaySlack = 0.01f;
     uint32_t mask;
     QueryTriggers triggers;
     int child = 0;
+    btVector3 inverse;
+    unsigned int signs[3];
+    btScalar slack = 0;
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
@@ -950,7 +988,40 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     bool found = false;
 };
 
+// Up to this many bodies on a query's layers, testing each beats walking the broadphase tree.
+constexpr std::size_t kDirectQueryBodies = 16;
+
 }  // namespace
+
+std::size_t PhysicsWorld::CountOnLayers(uint32_t mask) const {
+    std::size_t n = 0;
+    for (int layer = 0; layer < kPhysicsLayerCount; ++layer)
+        if (mask & CollisionMatrix::Bit(layer))
+            n += layerSlots_[static_cast<std::size_t>(layer)].size();
+    return n;
+}
+
+template <class Overlap>
+void PhysicsWorld::OverlapListed(uint32_t mask, Overlap& overlap) const {
+    // The broadphase would offer each body whose tree leaf meets the query's box, then run the
+    // pair's collision algorithm; the same two tests, body by body.
+    btCollisionObject& query = impl_->queryObject;
+    btVector3 min, max;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), min, max);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+        if (!(mask & CollisionMatrix::Bit(layer)))
+            continue;
+        for (uint32_t slot : layerSlots_[static_cast<std::size_t>(layer)]) {
+            btRigidBody* body = slots_[slot]->rigid.get();
+            auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf || !overlap.needsCollision(proxy))
+                continue;
+            if (Intersect(proxy->leaf->volume, bounds))
+                impl_->world.contactPairTest(&query, body, overlap);
+        }
+    }
+}
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t mask,
                            RayHit& hit, QueryTriggers triggers) const {
@@ -982,7 +1053,10 @@ int PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, uint32_t mask, s
     impl_->querySphere.setUnscaledRadius(radius);
     impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     SphereOverlap overlap(&impl_->queryObject, mask, triggers, &out);
-    impl_->world.contactTest(&impl_->queryObject, overlap);
+    if (CountOnLayers(mask) <= kDirectQueryBodies)
+        OverlapListed(mask, overlap);
+    else
+        impl_->world.contactTest(&impl_->queryObject, overlap);
     for (ShapeRef& s : out) {
         uint32_t slot = s.body.index - 1;
         const Body& b = *slots_[slot];
@@ -1001,7 +1075,10 @@ bool PhysicsWorld::CheckSphere(glm::vec3 center, float radius, uint32_t mask, Qu
     impl_->querySphere.setUnscaledRadius(radius);
     impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     SphereOverlap overlap(&impl_->queryObject, mask, triggers, nullptr);
-    impl_->world.contactTest(&impl_->queryObject, overlap);
+    if (CountOnLayers(mask) <= kDirectQueryBodies)
+        OverlapListed(mask, overlap);
+    else
+        impl_->world.contactTest(&impl_->queryObject, overlap);
     return overlap.found;
 }
 

@@ -2,6 +2,7 @@
 // trigger events and layer-masked queries. Knows nothing of scene objects.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -136,6 +137,12 @@ private:
     void ApplyFilter(Body& body);
     void CollectTriggerEvents();
     BodyId IdOfSlot(uint32_t slot) const;
+    /// How many bodies in the world are on the layers of mask.
+    std::size_t CountOnLayers(uint32_t mask) const;
+    /// Runs a sphere query against each body on the layers of mask in turn instead of through
+    /// the broadphase; the same bodies pass and the same contacts are reported.
+    template <class Overlap>
+    void OverlapListed(uint32_t mask, Overlap& overlap) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Body>> slots_;
@@ -145,6 +152,9 @@ private:
     CollisionMatrix matrix_;
     std::vector<TriggerPair> pairs_, previousPairs_;
     std::vector<TriggerEvent> events_;
+    /// Slots of the bodies in the world, by the layer they were added on: a query for a layer
+    /// few bodies carry tests those directly.
+    std::array<std::vector<uint32_t>, kPhysicsLayerCount> layerSlots_;
 };
 
 }  // namespace platform

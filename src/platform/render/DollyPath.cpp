@@ -13,16 +13,34 @@ int DollyPath::SegmentCount() const {
     return looped ? n : n - 1;
 }
 
+void DollyPath::Refresh() const {
+    const Matrix4x4 matrix = transform()->localToWorldMatrix();
+    if (cacheValid_ && matrix == cachedMatrix_ && looped == cachedLooped_ && waypoints == cachedWaypoints_)
+        return;
+    cachedMatrix_ = matrix;
+    cachedLooped_ = looped;
+    cachedWaypoints_ = waypoints;
+    worldPoints_.resize(waypoints.size());
+    for (std::size_t i = 0; i < waypoints.size(); ++i)
+        worldPoints_[i] = Vector3(matrix * Vector4(waypoints[i], 1.0f));
+    const int segments = SegmentCount();
+    segmentLengths_.resize(static_cast<std::size_t>(segments));
+    pathLength_ = 0;
+    for (int i = 0; i < segments; ++i) {
+        segmentLengths_[static_cast<std::size_t>(i)] = Distance(WorldPoint(i), WorldPoint(i + 1));
+        pathLength_ += segmentLengths_[static_cast<std::size_t>(i)];
+    }
+    cacheValid_ = true;
+}
+
 Vector3 DollyPath::WorldPoint(int index) const {
-    const int n = static_cast<int>(waypoints.size());
-    return transform()->TransformPoint(waypoints[static_cast<std::size_t>(((index % n) + n) % n)]);
+    const int n = static_cast<int>(worldPoints_.size());
+    return worldPoints_[static_cast<std::size_t>(((index % n) + n) % n)];
 }
 
 float DollyPath::PathLength() const {
-    float total = 0;
-    for (int i = 0; i < SegmentCount(); ++i)
-        total += Distance(WorldPoint(i), WorldPoint(i + 1));
-    return total;
+    Refresh();
+    return pathLength_;
 }
 
 float DollyPath::ToDistance(float position, DollyPositionUnits units) const {
@@ -40,8 +58,8 @@ float DollyPath::ToDistance(float position, DollyPositionUnits units) const {
         int whole = std::min(static_cast<int>(std::floor(u)), segments - 1);
         d = 0;
         for (int i = 0; i < whole; ++i)
-            d += Distance(WorldPoint(i), WorldPoint(i + 1));
-        d += (u - static_cast<float>(whole)) * Distance(WorldPoint(whole), WorldPoint(whole + 1));
+            d += segmentLengths_[static_cast<std::size_t>(i)];
+        d += (u - static_cast<float>(whole)) * segmentLengths_[static_cast<std::size_t>(whole)];
         return d;
     }
     if (length <= 0)
@@ -59,7 +77,7 @@ void DollyPath::Locate(float distance, int& segment, float& fraction) const {
         return;
     float d = ToDistance(distance, DollyPositionUnits::Distance);
     for (int i = 0; i < segments; ++i) {
-        float len = Distance(WorldPoint(i), WorldPoint(i + 1));
+        float len = segmentLengths_[static_cast<std::size_t>(i)];
         if (d <= len || i == segments - 1) {
             segment = i;
             fraction = len > 0 ? std::clamp(d / len, 0.0f, 1.0f) : 0.0f;
@@ -72,6 +90,7 @@ void DollyPath::Locate(float distance, int& segment, float& fraction) const {
 Vector3 DollyPath::EvaluatePositionAtDistance(float distance) const {
     if (waypoints.empty())
         return transform()->position();
+    Refresh();
     if (waypoints.size() == 1)
         return WorldPoint(0);
     int s;
@@ -82,6 +101,7 @@ Vector3 DollyPath::EvaluatePositionAtDistance(float distance) const {
 
 Vector3 DollyPath::EvaluateTangentAtDistance(float distance) const {
     if (SegmentCount() > 0) {
+        Refresh();
         int s;
         float f;
         Locate(distance, s, f);

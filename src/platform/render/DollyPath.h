@@ -36,9 +36,21 @@ public:
 
 private:
     int SegmentCount() const;
+    /// Brings the world points and segment lengths up to date with the waypoints, the loop flag
+    /// and the object's world matrix; a cart asks several times a frame, and the path rarely
+    /// changes, so they are only recomputed when one of those differs from the last time.
+    void Refresh() const;
     Vector3 WorldPoint(int index) const;
     /// Segment index and the fraction along it for a distance.
     void Locate(float distance, int& segment, float& fraction) const;
+
+    mutable std::vector<Vector3> cachedWaypoints_;
+    mutable bool cachedLooped_ = false;
+    mutable bool cacheValid_ = false;
+    mutable Matrix4x4 cachedMatrix_{1.0f};
+    mutable std::vector<Vector3> worldPoints_;   ///< one per waypoint
+    mutable std::vector<float> segmentLengths_;  ///< one per segment, metres
+    mutable float pathLength_ = 0;
 };
 
 }  // namespace platform

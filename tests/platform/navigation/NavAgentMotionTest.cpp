@@ -138,7 +138,7 @@ TEST_F(NavAgentMotionTest, ArrivedAgentFollowsATargetThatCreepsAwayAndStops) {
 }
 
 TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplansWithinTheBudget) {
-    // A floor wide enough for tiles the agent's way does not cross (tiles are 8 m).
+    // A floor wide enough for tiles the agent's way does not cross (tiles are 9.6 m).
     NavMeshInput input;
     input.AddBox(glm::vec3(0.0f, -0.25f, 0.0f), glm::vec3(40.0f, 0.5f, 40.0f));
     ASSERT_TRUE(mesh.Build(input, NavMeshBuildSettings{})) << mesh.error();
@@ -170,7 +170,7 @@ TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplans
 }
 
 TEST_F(NavAgentMotionTest, CarvesMidWalkLeaveACompleteCorridorThatReachesTheDestination) {
-    // Many tiles (8 m each): the carves rebuild the agent's own tile or tiles ahead of it,
+    // Many tiles (9.6 m each): the carves rebuild the agent's own tile or tiles ahead of it,
     // and the agent mends its corridor through the new polygons.
     NavMeshInput input;
     input.AddBox(glm::vec3(0.0f, -0.25f, 0.0f), glm::vec3(40.0f, 0.5f, 40.0f));

@@ -80,6 +80,39 @@ TEST_F(PhysicsWorldTest, RayStopsAtTheNearestShapeOnTheMaskedLayers) {
     }
 }
 
+// Shapes a ray crosses are offered in the broadphase's own order and those beyond the nearest
+// hit so far are passed over: whatever the order, the nearest one is reported, in every direction.
+TEST_F(PhysicsWorldTest, RayThroughARowOfShapesReportsTheNearestInEveryDirection) {
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    Make(BodyType::Static, Box({1, 1, 1}, &b), {0, 0, 6});
+    Make(BodyType::Dynamic, Sphere(0.5f, &e), {0, 0, 9});
+    Make(BodyType::Static, Box({1, 1, 1}, &d), {3, 0, 3});
+    Make(BodyType::Static, Box({1, 1, 1}, &c), {0, 0, -4});
+    Make(BodyType::Kinematic, Box({1, 1, 1}, &a), {0, 0, 3});
+    struct Case {
+        glm::vec3 origin, direction;
+        void* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, &a, 2.5f},
+        {{0, 0, 12}, {0, 0, -1}, &e, 2.5f},
+        {{0, 0, 7.5f}, {0, 0, -1}, &b, 1},
+        {{0, 0, 0}, {0, 0, -1}, &c, 3.5f},
+        {{0, 0, 3}, {1, 0, 0}, &d, 2.5f},  // from inside a: the next one along
+        {{-3, 0, 0}, {1, 0, 1}, &a, 2.5f * std::sqrt(2.0f)},
+        {{0, 0, -12}, {0, 0, 1}, &c, 7.5f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << k.origin.x << "," << k.origin.z << " along "
+                                        << k.direction.x << "," << k.direction.z);
+        RayHit hit;
+        ASSERT_TRUE(world.Raycast(k.origin, k.direction, 30, kAllLayers, hit));
+        EXPECT_EQ(hit.shape.shapeUserData, k.expected);
+        EXPECT_NEAR(hit.distance, k.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RayFromInsideAShapeIgnoresIt) {
     int inner = 0, outer = 0;
     Make(BodyType::Dynamic, Sphere(1, &inner), {0, 0, 0});
@@ -337,6 +370,62 @@ TEST_F(PhysicsWorldTest, OverlapSphereHonoursTheMaskAndReportsEachShapeOnce) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(users, expected);
         EXPECT_EQ(world.CheckSphere({0, 0, 0}, 2.0f, c.mask), !c.expected.empty());
+    }
+}
+
+// A layer few bodies carry is queried body by body, a crowded one through the broadphase: both
+// must find the same shapes. The crowd's layer, added to the mask, sends the same query the
+// broadphase way; its own bodies sit far off and are left out of the comparison.
+TEST_F(PhysicsWorldTest, AFewBodiesLayerFindsWhatTheBroadphaseFinds) {
+    constexpr int kFew = 6, kCrowd = 7;
+    int solid = 0, trigger = 0, off = 0, gone = 0, moved = 0, reborn = 0, crowd = 0;
+    Make(BodyType::Static, Box({1, 1, 1}, &solid), {0, 0, 0}, kFew);
+    Make(BodyType::Static, Box({1, 1, 1}, &trigger), {3, 0, 0}, kFew, true);
+    world.SetEnabled(Make(BodyType::Dynamic, Sphere(0.5f, &off), {6, 0, 0}, kFew), false);
+    world.DestroyBody(Make(BodyType::Static, Box({1, 1, 1}, &gone), {9, 0, 0}, kFew));
+    BodyId kinematic = Make(BodyType::Kinematic, Sphere(0.5f, &moved), {12, 0, 0}, kFew);
+    for (int i = 0; i < 24; ++i)
+        Make(BodyType::Static, Box({0.5f, 0.5f, 0.5f}, &crowd), {i * 1.0f, 0, 30}, kCrowd);
+    Steps(1);
+    world.SetPose(kinematic, {15, 0, 0}, glm::quat(1, 0, 0, 0));        // moved after the step
+    Make(BodyType::Static, Box({1, 1, 1}, &reborn), {18, 0, 0}, kFew);  // in the destroyed one's slot
+
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        QueryTriggers triggers;
+        std::vector<void*> expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0.3f, QueryTriggers::Ignore, {&solid}},
+        {{1.6f, 0, 0}, 1.2f, QueryTriggers::Ignore, {&solid}},
+        {{1.6f, 0, 0}, 1.2f, QueryTriggers::Collide, {&solid, &trigger}},
+        {{1.5f, 0, 0}, 0.9f, QueryTriggers::Collide, {}},  // between the two, touching neither
+        {{6, 0, 0}, 1, QueryTriggers::Collide, {}},        // disabled
+        {{9, 0, 0}, 1, QueryTriggers::Collide, {}},        // destroyed
+        {{12, 0, 0}, 0.6f, QueryTriggers::Ignore, {}},     // where the kinematic body was
+        {{15, 0, 0}, 0.6f, QueryTriggers::Ignore, {&moved}},
+        {{18, 0, 0}, 0.6f, QueryTriggers::Ignore, {&reborn}},
+        {{9, 0, 0}, 10, QueryTriggers::Ignore, {&solid, &moved, &reborn}},
+    };
+    auto shapesOf = [&](uint32_t mask, const Case& c) {
+        std::vector<ShapeRef> found;
+        world.OverlapSphere(c.centre, c.radius, mask, found, c.triggers);
+        std::vector<void*> users;
+        for (const ShapeRef& s : found)
+            if (s.shapeUserData != &crowd)
+                users.push_back(s.shapeUserData);
+        std::sort(users.begin(), users.end());
+        return users;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.centre.x << " radius " << c.radius);
+        std::vector<void*> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        const std::vector<void*> direct = shapesOf(Bit(kFew), c);
+        EXPECT_EQ(direct, expected);
+        EXPECT_EQ(direct, shapesOf(Bit(kFew) | Bit(kCrowd), c));
+        EXPECT_EQ(world.CheckSphere(c.centre, c.radius, Bit(kFew), c.triggers), !expected.empty());
     }
 }
 

@@ -141,6 +141,24 @@ TEST_F(DollyTest, PositionsInEachUnitMapToPointsOnThePath) {
     EXPECT_NEAR(Distance(path->EvaluatePositionAtDistance(14), Vector3(2, 0, 10)), 0, 1e-4f);
 }
 
+TEST_F(DollyTest, AnEditedWaypointOrAMovedPathIsFollowedAtOnce) {
+    Transform* track = path->transform();
+    EXPECT_FLOAT_EQ(path->PathLength(), 7);
+    path->waypoints[2] = {4, 0, 6};  // second segment now 6 m
+    EXPECT_FLOAT_EQ(path->PathLength(), 10);
+    EXPECT_NEAR(Distance(path->EvaluatePositionAtDistance(10), Vector3(4, 0, 16)), 0, 1e-4f);
+    path->waypoints.push_back({0, 0, 6});
+    EXPECT_FLOAT_EQ(path->PathLength(), 14);
+    EXPECT_NEAR(path->EvaluateTangentAtDistance(12).x, -1, 1e-4f);
+
+    GameObject* rig = Make("rig");  // a parent moved and scaled after the path was measured
+    track->SetParent(rig->transform(), false);
+    rig->transform()->SetPosition({0, 5, 0});
+    rig->transform()->SetLocalScale(Vector3(2));
+    EXPECT_FLOAT_EQ(path->PathLength(), 28);
+    EXPECT_NEAR(Distance(path->EvaluatePositionAtDistance(4), Vector3(4, 5, 20)), 0, 1e-4f);
+}
+
 TEST_F(DollyTest, CartRunsAlongThePathFacingItsWayAndStopsAtTheEnd) {
     GameObject* go = Make("cart");
     auto* cart = go->AddComponent<DollyCart>();
