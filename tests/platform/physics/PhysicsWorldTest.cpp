@@ -303,7 +303,9 @@ TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap
         ShapeDesc trigger, other;
         glm::vec3 otherAt;  // the trigger sits at the origin
         bool overlap;
+        glm::quat otherTurn{1, 0, 0, 0};
     };
+    const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));  // along x
     const Case cases[] = {
         {"capsule deep inside a box", box, capsule, {0, 0, 0}, true},
         {"capsule side 0.1 into a box", box, capsule, {1.4f, 0, 0}, true},
@@ -320,6 +322,9 @@ TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap
         {"box 0.1 off a capsule", capsule, box, {1.6f, 0, 0}, false},
         {"sphere 0.1 into a capsule", capsule, ball, {0, 1.9f, 0}, true},
         {"sphere 0.1 off a capsule", capsule, ball, {0, 2.1f, 0}, false},
+        {"lying capsule's cap 0.1 into a sphere", ball, capsule, {1.9f, 0, 0}, true, lying},
+        {"lying capsule's cap 0.1 off a sphere", ball, capsule, {2.1f, 0, 0}, false, lying},
+        {"lying capsule's side 0.1 off a sphere", ball, capsule, {0, 1.6f, 0}, false, lying},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,6 +336,7 @@ TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap
         BodyDesc visitor;
         visitor.type = BodyType::Kinematic;
         visitor.position = c.otherAt;
+        visitor.rotation = c.otherTurn;
         BodyId other = w.CreateBody(visitor);
         w.SetShapes(other, std::span<const ShapeDesc>(&c.other, 1));
         for (int step = 0; step < 2; ++step) {
