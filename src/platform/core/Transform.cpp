@@ -10,9 +10,19 @@
 namespace platform {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (worldDirty_) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4x4(1.0f), localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return localToWorld_;
+}
+
+void Transform::ForgetWorldBelow() {
+    worldDirty_ = true;
+    for (Transform* child : children_)
+        child->Changed();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -33,6 +43,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -41,6 +52,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -137,6 +149,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_)
         parent_->children_.push_back(this);
+    Changed();
 
     GameObject* go = gameObject();
     if (newParent && newParent->gameObject()->scene() != go->scene())
@@ -149,6 +162,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                               ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                               ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        Changed();
     }
     go->RefreshActive();
     return true;

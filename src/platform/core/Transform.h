@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object in a parent hierarchy. Every scene object has
-// exactly one, made with it. Children keep their order; world values are derived on demand.
+// exactly one, made with it. Children keep their order; world values are derived on demand and
+// the local-to-world matrix is kept until this transform or one of its ancestors changes.
 #pragma once
 
 #include <string_view>
@@ -13,13 +14,25 @@ namespace platform {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Euler(degrees);
+        Changed();
+    }
 
     /// World-space position, rotation and (approximate, for rotated parents) scale.
     Vector3 position() const;
@@ -69,11 +82,22 @@ private:
     friend class GameObject;
     friend class World;
 
+    /// Forgets the kept matrices of this transform and everything below it. A transform whose
+    /// matrix is forgotten has every descendant's forgotten too (a descendant's matrix is only
+    /// made after its ancestors'), so the walk stops at the first one already forgotten.
+    void Changed() {
+        if (!worldDirty_)
+            ForgetWorldBelow();
+    }
+    void ForgetWorldBelow();
+
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4x4 localToWorld_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace platform

@@ -235,6 +235,7 @@ void World::DestroyNow(GameObject* go) {
     if (Transform* p = go->transform_->parent_)
         std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
+    go->transform_->Changed();
     // The memory goes in one pass over each scene's list (SweepReleased), so destroying many
     // objects, or a whole scene, costs one walk instead of one per object.
     for (auto& h : alive)

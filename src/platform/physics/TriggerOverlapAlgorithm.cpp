@@ -20,58 +20,111 @@ bool IsTrigger(const btCollisionObjectWrapper* w) {
     return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// The cores of a sphere and a capsule are a point and a segment: their nearest points in
-// closed form, as the general search would find them. Witnesses on a's and b's cores.
-void NearestCorePoints(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
-                       const btTransform& tb, btVector3& onA, btVector3& onB) {
-    auto nearestOnCapsule = [](const btCapsuleShape* capsule, const btTransform& t, const btVector3& p) {
-        btVector3 axis(0, 0, 0);
-        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-        const btVector3 from = t * -axis, to = t * axis;
-        const btVector3 along = to - from;
-        const btScalar length2 = along.length2();
-        const btScalar u =
-            length2 > 0 ? btClamped((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-        return from + along * u;
-    };
-    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        onA = ta.getOrigin();
-        onB = nearestOnCapsule(static_cast<const btCapsuleShape*>(b), tb, onA);
-    } else {
-        onB = tb.getOrigin();
-        onA = nearestOnCapsule(static_cast<const btCapsuleShape*>(a), ta, onB);
+// A sphere or a capsule as what it is: a segment (a point for a sphere) rounded by a radius.
+struct RoundedSegment {
+    btVector3 p0, p1;
+    btScalar radius = 0;
+};
+
+bool AsRoundedSegment(const btCollisionShape* shape, const btTransform& t, RoundedSegment& out) {
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            out.p0 = out.p1 = t.getOrigin();
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const btVector3 axis = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            out.radius = capsule->getRadius();
+            out.p0 = t.getOrigin() - axis;
+            out.p1 = t.getOrigin() + axis;
+            return true;
+        }
+        default:
+            return false;
     }
 }
-// A box's core and a capsule's core (a segment), in the box's frame: bounds on the distance
-// between them that decide most pairs without the general search. Returns +1 when they are
-// surely further apart than reach, -1 when surely nearer, 0 when only the search can tell.
-int BoxCapsuleVerdict(const btBoxShape* box, const btTransform& tBox, const btCapsuleShape* capsule,
-                      const btTransform& tCapsule, btScalar reach, btScalar& nearer) {
-    btVector3 axis(0, 0, 0);
-    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-    const btTransform toBox = tBox.inverseTimes(tCapsule);
-    const btVector3 p0 = toBox * -axis, p1 = toBox * axis;
-    const btVector3 h = box->getHalfExtentsWithoutMargin();
-    // Separated along one of the box's axes: at least that far apart.
-    btScalar apart = 0;
-    for (int i = 0; i < 3; ++i) {
-        const btScalar lo = btMin(p0[i], p1[i]), hi = btMax(p0[i], p1[i]);
-        apart = btMax(apart, btMax(lo - h[i], -h[i] - hi));
-    }
-    if (apart >= reach)
-        return 1;
-    // Some point of the segment this near the box: at most that far apart.
-    auto toCore = [&h](const btVector3& p) {
-        btVector3 d;
-        for (int i = 0; i < 3; ++i)
-            d[i] = btMax(btFabs(p[i]) - h[i], btScalar(0));
-        return d.length();
+
+btVector3 ClosestOnSegment(const btVector3& p0, const btVector3& p1, const btVector3& point) {
+    const btVector3 d = p1 - p0;
+    const btScalar length2 = d.length2();
+    if (length2 <= SIMD_EPSILON)
+        return p0;
+    return p0 + d * btClamped((point - p0).dot(d) / length2, btScalar(0), btScalar(1));
+}
+
+btVector3 ClampToBox(const btVector3& point, const btVector3& half) {
+    return btVector3(btClamped(point.x(), -half.x(), half.x()), btClamped(point.y(), -half.y(), half.y()),
+                     btClamped(point.z(), -half.z(), half.z()));
+}
+
+// The nearest points of a segment and a box, in the box's frame. The distance from a point
+// moving along a segment to a convex box is a convex function of where it is on the segment, so
+// a ternary search finds its least (to well under a micrometre on a zone-sized box).
+void SegmentNearBox(const btVector3& q0, const btVector3& q1, const btVector3& half, btVector3& onSegment,
+                    btVector3& onBox) {
+    auto gap2 = [&](btScalar t) {
+        const btVector3 q = q0.lerp(q1, t);
+        return (q - ClampToBox(q, half)).length2();
     };
-    const btVector3 along = p1 - p0;
-    const btScalar length2 = along.length2();
-    const btScalar u = length2 > 0 ? btClamped(-p0.dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-    nearer = btMin(btMin(toCore(p0), toCore(p1)), toCore(p0 + along * u));
-    return nearer < reach ? -1 : 0;
+    btScalar lo = 0, hi = 1;
+    for (int i = 0; i < 40 && hi - lo > btScalar(1e-7); ++i) {
+        const btScalar m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (gap2(m1) <= gap2(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    onSegment = q0.lerp(q1, (lo + hi) / 2);
+    onBox = ClampToBox(onSegment, half);
+}
+
+// The exact overlap of a sphere or capsule with a sphere, capsule or box, without a general
+// convex search: the nearest points of A's and B's cores and the gap left by their roundings.
+// False when the pair is of other shapes.
+bool RoundedOverlap(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                    btVector3& normalOnB, btVector3& pointOnB, btScalar& gap) {
+    RoundedSegment sa, sb;
+    const bool aRound = AsRoundedSegment(a->getCollisionShape(), a->getWorldTransform(), sa);
+    const bool bRound = AsRoundedSegment(b->getCollisionShape(), b->getWorldTransform(), sb);
+    btVector3 onA, onB;
+    btScalar roundA = 0, roundB = 0;
+    if (aRound && bRound && (sa.p0 == sa.p1 || sb.p0 == sb.p1)) {
+        // A point and a segment (sphere and capsule, or two spheres).
+        if (sa.p0 == sa.p1) {
+            onA = sa.p0;
+            onB = ClosestOnSegment(sb.p0, sb.p1, onA);
+        } else {
+            onB = sb.p0;
+            onA = ClosestOnSegment(sa.p0, sa.p1, onB);
+        }
+        roundA = sa.radius;
+        roundB = sb.radius;
+    } else if (aRound != bRound) {
+        const btCollisionObjectWrapper* boxWrap = aRound ? b : a;
+        if (boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+            return false;
+        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        const RoundedSegment& round = aRound ? sa : sb;
+        const btTransform& boxToWorld = boxWrap->getWorldTransform();
+        const btTransform worldToBox = boxToWorld.inverse();
+        btVector3 onSegment, onBox;
+        SegmentNearBox(worldToBox(round.p0), worldToBox(round.p1), box->getHalfExtentsWithMargin(), onSegment,
+                       onBox);
+        onSegment = boxToWorld(onSegment);
+        onBox = boxToWorld(onBox);
+        onA = aRound ? onSegment : onBox;
+        onB = aRound ? onBox : onSegment;
+        (aRound ? roundA : roundB) = round.radius;
+    } else {
+        return false;
+    }
+    const btVector3 between = onA - onB;
+    const btScalar distance = between.length();
+    normalOnB = distance > SIMD_EPSILON ? between / distance : btVector3(0, 1, 0);
+    pointOnB = onB + normalOnB * roundB;
+    gap = distance - roundA - roundB;
+    return true;
 }
 }  // namespace
 
@@ -99,6 +152,13 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
     // Only this step's overlap counts; nothing is carried over from the last one.
     manifold_->clearManifold();
 
+    btVector3 normal(0, 1, 0), onB;
+    btScalar gap;
+    if (RoundedOverlap(a, b, normal, onB, gap)) {
+        if (gap < 0)
+            result->addContactPoint(normal, onB, gap);
+        return;
+    }
     const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
     const btTransform& ta = a->getWorldTransform();
@@ -108,48 +168,8 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
         guess = btVector3(1, 0, 0);
     // The search measures the shapes' cores; each shape's margin lies round its core.
     btGjkEpaSolver2::sResults r;
-    btScalar gap;
-    btVector3 normal(0, 1, 0), onB = tb.getOrigin();
-    const int kinds[2] = {sa->getShapeType(), sb->getShapeType()};
-    if ((kinds[0] == SPHERE_SHAPE_PROXYTYPE && kinds[1] == CAPSULE_SHAPE_PROXYTYPE) ||
-        (kinds[0] == CAPSULE_SHAPE_PROXYTYPE && kinds[1] == SPHERE_SHAPE_PROXYTYPE)) {
-        btVector3 coreA, coreB;
-        NearestCorePoints(sa, ta, sb, tb, coreA, coreB);
-        const btScalar distance = (coreA - coreB).length();
-        if (distance > SIMD_EPSILON) {
-            gap = distance - sa->getMargin() - sb->getMargin();
-            normal = (coreA - coreB) / distance;
-            onB = coreB + normal * sb->getMargin();
-        } else {
-            gap = -(sa->getMargin() + sb->getMargin());  // the cores meet
-        }
-    } else if (const bool boxFirst = kinds[0] == BOX_SHAPE_PROXYTYPE && kinds[1] == CAPSULE_SHAPE_PROXYTYPE;
-               boxFirst || (kinds[0] == CAPSULE_SHAPE_PROXYTYPE && kinds[1] == BOX_SHAPE_PROXYTYPE)) {
-        const btScalar reach = sa->getMargin() + sb->getMargin();
-        btScalar nearer = 0;
-        const int verdict =
-            boxFirst ? BoxCapsuleVerdict(static_cast<const btBoxShape*>(sa), ta,
-                                         static_cast<const btCapsuleShape*>(sb), tb, reach, nearer)
-                     : BoxCapsuleVerdict(static_cast<const btBoxShape*>(sb), tb,
-                                         static_cast<const btCapsuleShape*>(sa), ta, reach, nearer);
-        if (verdict > 0)
-            return;
-        if (verdict < 0) {
-            // Only the overlap and its depth's sign are read from a trigger's contact.
-            result->addContactPoint(normal, onB, nearer - reach);
-            return;
-        }
-        if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
-            if (r.status != btGjkEpaSolver2::sResults::Penetrating)
-                return;
-            result->addContactPoint(normal, onB, -reach);
-            return;
-        }
-        gap = r.distance - reach;
-        if (r.distance > SIMD_EPSILON)
-            normal = (r.witnesses[0] - r.witnesses[1]) / r.distance;
-        onB = r.witnesses[1] + normal * sb->getMargin();
-    } else if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
+    onB = tb.getOrigin();
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
         gap = r.distance - sa->getMargin() - sb->getMargin();
         if (r.distance > SIMD_EPSILON)
             normal = (r.witnesses[0] - r.witnesses[1]) / r.distance;

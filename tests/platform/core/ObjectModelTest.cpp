@@ -1,6 +1,7 @@
 // Scene objects: hierarchy, transforms, finds, scenes and the persistent scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,63 @@ TEST_F(ObjectModelTest, WorldPoseComposesThroughParents) {
     ExpectNear(c->transform()->position(), {12, 0, 0});
     ExpectNear(c->transform()->forward(), {1, 0, 0});
     ExpectNear(p->transform()->InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+}
+
+// World values are kept between changes: each change below must reach the grandchild, whose
+// world point was read (and kept) just before it.
+TEST_F(ObjectModelTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+    GameObject* top = Make("top");
+    GameObject* mid = Make("mid");
+    GameObject* leaf = Make("leaf");
+    GameObject* other = Make("other");
+    mid->transform()->SetParent(top->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    other->transform()->SetPosition({0, 5, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 leafAt;
+    };
+    const std::vector<Step> steps = {
+        {"the top moves",
+         [&] {
+             top->transform()->SetPosition({10, 0, 0});
+         },
+         {10, 0, 1}},
+        {"the top turns", [&] { top->transform()->SetLocalRotation(Euler(0, 90, 0)); }, {11, 0, 0}},
+        {"the middle scales",
+         [&] {
+             mid->transform()->SetLocalScale({3, 3, 3});
+         },
+         {13, 0, 0}},
+        {"the middle moves in the world",
+         [&] {
+             mid->transform()->SetPosition({0, 0, 0});
+         },
+         {3, 0, 0}},
+        {"the leaf moves itself",
+         [&] {
+             leaf->transform()->SetLocalPosition({0, 0, 2});
+         },
+         {6, 0, 0}},
+        {"the middle goes under another parent",
+         [&] { mid->transform()->SetParent(other->transform(), false); },
+         {0, 5, -4}},
+        {"the new parent moves",
+         [&] {
+             other->transform()->SetPosition({1, 5, 0});
+         },
+         {1, 5, -4}},
+        {"the middle leaves its parent", [&] { mid->transform()->SetParent(nullptr, false); }, {0, 0, -4}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)leaf->transform()->position();  // read, and so kept, before the change
+        step.change();
+        ExpectNear(leaf->transform()->position(), step.leafAt);
+        ExpectNear(leaf->transform()->TransformPoint({0, 0, 0}), step.leafAt);
+    }
 }
 
 TEST_F(ObjectModelTest, ReparentingKeepsTheWorldPoseWhenAsked) {

@@ -312,6 +312,8 @@ TEST_F(PhysicsWorldTest, TriggersAndCapsulesMeetExactlyWhereTheirSurfacesOverlap
         {"capsule side 0.1 off a box", box, capsule, {1.6f, 0, 0}, false},
         {"capsule cap 0.1 into a box", box, capsule, {0, 1.9f, 0}, true},
         {"capsule cap 0.1 off a box", box, capsule, {0, 2.1f, 0}, false},
+        {"capsule 0.08 into a box's upright edge", box, capsule, {1.3f, 0, 1.3f}, true},
+        {"capsule 0.07 off a box's upright edge", box, capsule, {1.4f, 0, 1.4f}, false},
         {"capsule through a sphere", ball, capsule, {0, 0, 0}, true},
         {"capsule side 0.1 into a sphere", ball, capsule, {1.4f, 0, 0}, true},
         {"capsule side 0.1 off a sphere", ball, capsule, {1.6f, 0, 0}, false},
