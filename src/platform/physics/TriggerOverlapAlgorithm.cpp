@@ -109,8 +109,31 @@ bool RoundedOverlap(const btCollisionObjectWrapper* a, const btCollisionObjectWr
         const btTransform& boxToWorld = boxWrap->getWorldTransform();
         const btTransform worldToBox = boxToWorld.inverse();
         btVector3 onSegment, onBox;
-        SegmentNearBox(worldToBox(round.p0), worldToBox(round.p1), box->getHalfExtentsWithMargin(), onSegment,
-                       onBox);
+        const btVector3 q0 = worldToBox(round.p0), q1 = worldToBox(round.p1);
+        const btVector3 half = box->getHalfExtentsWithMargin();
+        // Most pairs are decided by cheap bounds: apart along one of the box's axes by more
+        // than the radius, or a point of the segment (an end, or the one nearest the box's
+        // centre) already within it. Only the pairs in between need the search.
+        btScalar apart = 0;
+        for (int i = 0; i < 3; ++i)
+            apart = btMax(apart, btMax(btMin(q0[i], q1[i]) - half[i], -half[i] - btMax(q0[i], q1[i])));
+        if (apart >= round.radius) {
+            gap = apart - round.radius;
+            return true;
+        }
+        const btVector3 probes[3] = {q0, q1, ClosestOnSegment(q0, q1, btVector3(0, 0, 0))};
+        btScalar nearest2 = BT_LARGE_FLOAT;
+        for (const btVector3& q : probes) {
+            const btScalar d2 = (q - ClampToBox(q, half)).length2();
+            if (d2 < nearest2) {
+                nearest2 = d2;
+                onSegment = q;
+            }
+        }
+        if (nearest2 < round.radius * round.radius)
+            onBox = ClampToBox(onSegment, half);
+        else
+            SegmentNearBox(q0, q1, half, onSegment, onBox);
         onSegment = boxToWorld(onSegment);
         onBox = boxToWorld(onBox);
         onA = aRound ? onSegment : onBox;
