@@ -10,6 +10,10 @@
 #include "events/EEventType.h"
 #include "events/EventManager.h"
 #include "events/GameEvent.h"
+#include "gameplay/character/Character.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/SceneManager.h"
 
@@ -39,6 +43,16 @@ std::vector<std::string> LevelFixture::Errors() const {
 bool LevelFixture::OnMesh(Vector3 point, float maxDistance) {
     Vector3 hit;
     return NavigationSystem::Of(world()).SamplePosition(point, maxDistance, hit);
+}
+
+Character* LevelFixture::UnbeatableCharacter() {
+    Core* core = Core::Instance();
+    Character* hero = core ? core->Character() : nullptr;
+    if (hero) {
+        hero->SetMaxHealth(1e6f);
+        hero->ResetHealth();
+    }
+    return hero;
 }
 
 void LevelFixture::StartPlay() {

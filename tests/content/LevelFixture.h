@@ -12,6 +12,8 @@
 #include "platform/scene/LoadError.h"
 #include "support/WorldTest.h"
 
+class Character;
+
 namespace brelka::test {
 
 class LevelFixture : public WorldTest {
@@ -25,6 +27,9 @@ protected:
     std::vector<std::string> Errors() const;
     /// Whether a point of the navigation mesh lies within maxDistance metres of point.
     bool OnMesh(platform::Vector3 point, float maxDistance = 0.6f);
+    /// The loaded level's character, given health enough that no test sees it beaten (the tests
+    /// that use it watch something else than its end); null when the level has none.
+    Character* UnbeatableCharacter();
     /// Announces that play begins, as the prepare panel's first press does.
     void StartPlay();
     /// Status of the path between two points of the mesh.

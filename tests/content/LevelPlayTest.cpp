@@ -37,14 +37,11 @@ class LevelPlayTest : public LevelFixture, public ::testing::WithParamInterface<
 TEST_P(LevelPlayTest, TheFirstWaveSpawnsChasesAndDies) {
     ASSERT_TRUE(LoadLevel(GetParam()));
     Frames(2);
-    Core* core = Core::Instance();
-    ASSERT_NE(core, nullptr);
-    Character* hero = core->Character();
+    Character* hero = UnbeatableCharacter();  // the test watches the enemies
     ASSERT_NE(hero, nullptr);
+    Core* core = Core::Instance();
     if (!core->CanShot())
         GTEST_SKIP() << "a level without a gun is won by its obstacles";
-    hero->SetMaxHealth(1e6f);  // the test watches the enemies, not the character's end
-    hero->ResetHealth();
     StartPlay();
 
     EnemyManager* waves = core->EnemyManager();
@@ -86,12 +83,8 @@ class LevelWallTest : public LevelFixture, public ::testing::WithParamInterface<
 TEST_P(LevelWallTest, ACharacterShovedIntoAnOuterWallStaysOnTheFloorAndComesBackOut) {
     ASSERT_TRUE(LoadLevel(GetParam()));
     Frames(2);
-    Core* core = Core::Instance();
-    ASSERT_NE(core, nullptr);
-    Character* hero = core->Character();
+    Character* hero = UnbeatableCharacter();
     ASSERT_NE(hero, nullptr);
-    hero->SetMaxHealth(1e6f);
-    hero->ResetHealth();
     for (const char* name : {"Wall North", "Wall South", "Wall East", "Wall West"}) {
         SCOPED_TRACE(name);
         GameObject* wall = world().Find(name);
