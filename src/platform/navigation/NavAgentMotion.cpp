@@ -270,7 +270,8 @@ bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
     }
     // Reached means in the destination's own polygon (not a floor above or below it) and at it.
     const float* t = corridor_->getTarget();
-    if (corridor_->getLastPoly() != to.poly || glm::length(glm::vec2(t[0] - p[0], t[2] - p[2])) > kFollowReached) {
+    if (corridor_->getLastPoly() != to.poly ||
+        glm::length(glm::vec2(t[0] - p[0], t[2] - p[2])) > kFollowReached) {
         return false;
     }
     return true;
