@@ -108,7 +108,7 @@ def result_panel(name, component, title, color, button_name, caption, button_col
     return panel(name, component, [
         node("Title", [rect(pos=(0, 250), size=(900, 200)), text(title, 120, color)]),
         button(button_name, caption, rect(pos=(0, -150), size=(420, 140)), button_color, button_id, 56),
-    ], [image("#000000AA", "panel")], {field: button_id})
+    ], [image("#00000066", "panel")], {field: button_id})
 
 def shop_card(name, id):
     # Gun i's card sells the upgrade to gun i + 1: the picture is the gun bought.
