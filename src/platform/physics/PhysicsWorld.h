@@ -10,6 +10,8 @@
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsTypes.h"
 
+class btCollisionObject;
+
 namespace platform {
 
 /// Owns every Bullet object it creates. Calls with a stale or null id do nothing and
@@ -117,6 +119,10 @@ public:
     /// Whether any shape on the layers of mask overlaps the sphere.
     bool CheckSphere(glm::vec3 center, float radius, uint32_t mask,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    /// Queries walk Bullet's broadphase trees themselves and settle spheres, capsules and boxes
+    /// in closed form (true, the default), or go through Bullet's own query calls and
+    /// algorithms for every shape (false): the reference the closed forms are held to.
+    void SetClosedFormQueries(bool on) { closedForms_ = on; }
 
 private:
     struct Impl;
@@ -143,6 +149,17 @@ private:
     /// the broadphase; the same bodies pass and the same contacts are reported.
     template <class Overlap>
     void OverlapListed(uint32_t mask, Overlap& overlap) const;
+    /// Offers overlap each body whose broadphase leaf the query sphere meets, in the order
+    /// Bullet's own box query would, and settles the pair.
+    template <class Overlap>
+    void OverlapTree(Overlap& overlap) const;
+    /// Settles whether the query sphere overlaps body, by closed form or Bullet's algorithm.
+    template <class Overlap>
+    void OverlapPair(btCollisionObject* body, Overlap& overlap) const;
+    /// Walks the broadphase trees along the ray in Bullet's order, past nodes it enters only
+    /// beyond the nearest hit so far.
+    template <class Ray>
+    void CastRay(Ray& ray) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Body>> slots_;
@@ -155,6 +172,7 @@ private:
     /// Slots of the bodies in the world, by the layer they were added on: a query for a layer
     /// few bodies carry tests those directly.
     std::array<std::vector<uint32_t>, kPhysicsLayerCount> layerSlots_;
+    bool closedForms_ = true;
 };
 
 }  // namespace platform
