@@ -21,6 +21,10 @@ constexpr float kSameSpot = 0.1f;
 // the corridor's end along the mesh instead of searching again. The bound keeps a corridor
 // bent by many such moves from straying far from the shortest way.
 constexpr float kFollowRange = 1.5f;
+// Searches again after this many follows in a row: a corridor kept long drifts from the
+// shortest way as the agent is pushed about (separation) and can leave it turning back and
+// forth at a tile edge, which only a fresh search from where it stands undoes.
+constexpr int kMaxFollows = 4;
 // A followed corridor end this close (metres, on the ground plane) to the destination reached it.
 constexpr float kFollowReached = 0.01f;
 
@@ -71,6 +75,7 @@ void NavAgentMotion::Replan(TiledNavMesh& mesh) {
     corridorBroken_ = false;
     ++planCount_;
     planned_ = destination_;
+    follows_ = 0;
     TiledNavMesh::Location from{corridor_->getFirstPoly(), position_}, to;
     glm::vec3 end;
     int count = 0;
@@ -255,7 +260,7 @@ bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
 
 bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
     if (!hasPath_ || status_ != NavMeshPathStatus::PathComplete || corridorBroken_ ||
-        !(glm::length(destination_ - planned_) <= kFollowRange)) {
+        follows_ >= kMaxFollows || !(glm::length(destination_ - planned_) <= kFollowRange)) {
         return false;
     }
     TiledNavMesh::Location to;
@@ -274,6 +279,7 @@ bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
         glm::length(glm::vec2(t[0] - p[0], t[2] - p[2])) > kFollowReached) {
         return false;
     }
+    ++follows_;
     return true;
 }
 

@@ -91,7 +91,8 @@ private:
     void UpdateRemaining(TiledNavMesh& mesh);
     /// Moves the end of a complete corridor along the mesh to the new destination when it lies
     /// a short walk from the planned one; false (the corridor is then to be replanned) when
-    /// it is too far or the walk is blocked short of it.
+    /// it is too far, the walk is blocked short of it, or the corridor was followed a few
+    /// times since its search.
     bool FollowDestination(TiledNavMesh& mesh);
     /// Copies the corridor's polygons aside for Mend; returns their count.
     int KeepCorridor();
@@ -104,6 +105,7 @@ private:
     std::vector<std::uint32_t> polys_;
     glm::vec3 keptTarget_{0.0f};  // where the corridor kept for Mend ended
     glm::vec3 planned_{0.0f};     // the destination of the last full search
+    int follows_ = 0;             // destinations followed since that search
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
     float remaining_ = 0.0f;
