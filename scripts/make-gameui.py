@@ -101,6 +101,15 @@ def hud(with_forecast, with_areas):
                                        {"type": "UIAreaStatus", "fields": {"m_text": "areaText"}}]))
     return node("HUD", [stretch(), {"type": "MainUI", "fields": main_fields}], children)
 
+def hit_flash():
+    # A red rim at the edges of the screen, shown by UIHitFlash when the character is hit.
+    def edge(name, amin, amax, pivot, size):
+        return node(name, [rect(amin, amax, pivot, (0, 0), size), image("#FF2828", raycast=False)])
+    return node("HitFlash", [stretch(), {"type": "UIHitFlash"}], [
+        edge("Left", (0, 0), (0, 1), (0, 0.5), (56, 0)), edge("Right", (1, 0), (1, 1), (1, 0.5), (56, 0)),
+        edge("Top", (0, 1), (1, 1), (0.5, 1), (0, 56)), edge("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 56)),
+    ])
+
 def dev_button(name, caption, y, color, id):
     return button(name, caption, rect((1, 0.5), None, (1, 0.5), (-20, y), (200, 90)), color, id, 40)
 
@@ -108,7 +117,7 @@ def result_panel(name, component, title, color, button_name, caption, button_col
     return panel(name, component, [
         node("Title", [rect(pos=(0, 250), size=(900, 200)), text(title, 120, color)]),
         button(button_name, caption, rect(pos=(0, -150), size=(420, 140)), button_color, button_id, 56),
-    ], [image("#000000AA", "panel")], {field: button_id})
+    ], [image("#00000066", "panel")], {field: button_id})
 
 def shop_card(name, id):
     # Gun i's card sells the upgrade to gun i + 1: the picture is the gun bought.
@@ -170,6 +179,7 @@ def document(full):
     canvas_children = [
         joystick(),
         hud(with_forecast=full, with_areas=full),
+        hit_flash(),
         panel("Prepare", "UIGamePrepare", [
             node("Hint", [rect(pos=(0, -200), size=(900, 100)), text("点击屏幕开始", 64)]),
             button("ShopButton", "商店", rect((1, 0), None, (1, 0), (-40, 340), (260, 120)), "#3C8CDC", "shopBtn", 52),

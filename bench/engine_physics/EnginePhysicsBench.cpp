@@ -2,6 +2,7 @@
 // 200 dynamic bodies, each through direct Bullet calls, through our low-level physics world
 // and through the component layer (scene objects, Rigidbody, colliders, PhysicsSystem), in
 // the same run. Prints time per operation and each layer's cost as a ratio of Bullet's.
+// Then a crowd's queries (BM_Crowd*), closed forms against Bullet's own queries.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,118 @@ private:
     std::vector<platform::Collider*> results_;
 };
 
+// ---------------------------------------------------------------- a crowd's queries
+
+// The queries of a level's crowd on our physics world: 200 upright capsules carried a metre
+// above their kinematic bodies' origins (as enemies are), packed and shuffling in the arena,
+// asked what the game asks each frame: 100 bullets' short rays, 50 long sight rays, a gun's
+// wide sphere over the crowd's layer and 200 small attack spheres. Closed-form queries against
+// the same queries sent through Bullet's own calls, on the same world.
+class CrowdArena {
+public:
+    static constexpr int kCrowd = 200, kEnemyLayer = 1, kWallLayer = 0;
+    static constexpr uint32_t kRayMask = (1u << kEnemyLayer) | (1u << kWallLayer);
+
+    CrowdArena() {
+        for (const ArenaBody& b : Scene().walls) {
+            platform::BodyDesc d;
+            d.position = b.position;
+            platform::ShapeDesc s;
+            s.size = b.size;
+            world_.SetShapes(world_.CreateBody(d), std::span<const platform::ShapeDesc>(&s, 1));
+        }
+        std::mt19937 random(777);
+        std::uniform_real_distribution<float> unit(-1, 1);
+        for (int i = 0; i < kCrowd; ++i) {
+            platform::BodyDesc d;
+            d.type = platform::BodyType::Kinematic;
+            d.layer = kEnemyLayer;
+            d.position = glm::vec3(-8 + (i % 20) * 0.85f, 0, -4 + (i / 20) * 0.85f);
+            platform::ShapeDesc s;
+            s.type = platform::ShapeType::Capsule;
+            s.radius = 0.4f;
+            s.height = 2;
+            s.center = {0, 1, 0};
+            platform::BodyId id = world_.CreateBody(d);
+            world_.SetShapes(id, std::span<const platform::ShapeDesc>(&s, 1));
+            crowd_.push_back(id);
+            home_.push_back(d.position);
+        }
+        for (int i = 0; i < 100; ++i) {
+            glm::vec3 from(unit(random) * 15, 1 + unit(random) * 0.5f, unit(random) * 15);
+            glm::vec3 along(unit(random), 0, unit(random));
+            shortRays_.push_back({from, glm::normalize(along + glm::vec3(1e-3f, 0, 0))});
+        }
+        for (int i = 0; i < 50; ++i) {
+            glm::vec3 from(unit(random) * 15, 1.2f, unit(random) * 15);
+            glm::vec3 to(unit(random) * 8, 1, unit(random) * 4);
+            sightRays_.push_back({from, glm::normalize(to - from + glm::vec3(1e-3f, 0, 0))});
+        }
+        for (int i = 0; i < kCrowd; ++i)
+            attacks_.push_back(glm::vec3(unit(random) * 10, 1, unit(random) * 6));
+        Step();
+    }
+
+    void SetClosedForms(bool on) { world_.SetClosedFormQueries(on); }
+
+    // The crowd shuffles about its places, as a packed crowd pushing towards a target does.
+    void Step() {
+        ++frame_;
+        for (size_t i = 0; i < crowd_.size(); ++i) {
+            const float phase = 0.05f * frame_ + float(i);
+            world_.MoveKinematic(crowd_[i], home_[i] + glm::vec3(std::sin(phase), 0, std::cos(phase)) * 0.3f,
+                                 glm::angleAxis(phase, glm::vec3(0, 1, 0)));
+        }
+        world_.Step(platform::kFixedTimeStep);
+    }
+
+    int BulletRays() {
+        int hits = 0;
+        platform::RayHit hit;
+        for (const auto& r : shortRays_)
+            hits += world_.Raycast(r.origin, r.direction, 0.6f, kRayMask, hit);
+        return hits;
+    }
+    int SightRays() {
+        int hits = 0;
+        platform::RayHit hit;
+        for (const auto& r : sightRays_)
+            hits += world_.Raycast(r.origin, r.direction, 20, kRayMask, hit);
+        return hits;
+    }
+    int GunSphere() { return world_.OverlapSphere({0, 1, 0}, 10, 1u << kEnemyLayer, results_); }
+    int AttackSpheres() {
+        int found = 0;
+        for (const glm::vec3& c : attacks_)
+            found += world_.CheckSphere(c, 1, 1u << kEnemyLayer);
+        return found;
+    }
+
+private:
+    platform::PhysicsWorld world_;
+    std::vector<platform::BodyId> crowd_;
+    std::vector<glm::vec3> home_;
+    std::vector<bench::ArenaRay> shortRays_, sightRays_;
+    std::vector<glm::vec3> attacks_;
+    std::vector<platform::ShapeRef> results_;
+    int frame_ = 0;
+};
+
+// range(0): 1 closed forms, 0 Bullet's own queries.
+template <int (CrowdArena::*Query)()>
+void BM_Crowd(benchmark::State& state) {
+    CrowdArena arena;
+    arena.SetClosedForms(state.range(0) != 0);
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.Step();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(found += (arena.*Query)());
+    }
+    state.SetLabel(state.range(0) ? "closed forms" : "Bullet's queries");
+}
+
 // ---------------------------------------------------------------- benchmarks
 
 template <class Arena>
@@ -380,6 +494,10 @@ BENCHMARK_TEMPLATE(BM_Raycast, ComponentArena)->Repetitions(5)->ReportAggregates
 BENCHMARK_TEMPLATE(BM_Overlap, BulletArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, WorldArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, ComponentArena)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::SightRays)->Name("BM_CrowdSightRays")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::GunSphere)->Name("BM_CrowdGunSphere")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackSpheres)->Name("BM_CrowdAttackSpheres")->Arg(1)->Arg(0);
 
 // Our cost over Bullet's, measured in alternating short rounds so that the load of a shared
 // machine weighs on both sides alike; the median of the rounds' ratios.

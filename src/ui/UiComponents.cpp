@@ -25,6 +25,7 @@
 #include "ui/UIGameResource.h"
 #include "ui/UIGameShop.h"
 #include "ui/UIGameWin.h"
+#include "ui/UIHitFlash.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "text_Forecast", m.text_Forecast);
     });
     registry.Register<UIAreaStatus>([](UIAreaStatus& a, FieldVisitor& v) { Field(v, "m_text", a.m_text); });
+    registry.Register<UIHitFlash>([](UIHitFlash& f, FieldVisitor& v) {
+        Field(v, "duration", f.duration);
+        Field(v, "strength", f.strength);
+    });
     registry.Register<UIDebug>([](UIDebug& d, FieldVisitor& v) {
         VisitPanel(d, v);
         Field(v, "m_debugPanel", d.m_debugPanel);

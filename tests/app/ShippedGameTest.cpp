@@ -21,12 +21,14 @@
 #include "gameplay/waves/EnemyManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "save/GameSaver.h"
 #include "save/GameSaverStorage.h"
 #include "support/WorldTest.h"
 #include "ui/ShopUI.h"
 #include "ui/UIGamePause.h"
+#include "ui/UIHitFlash.h"
 
 namespace brelka::test {
 namespace {
@@ -125,6 +127,35 @@ TEST_F(ShippedGameTest, PressesDuringALevelChangeDoNotStartPlayAndTheFirstPressA
     EXPECT_EQ(State(), EGameState::GamePrepare);
     Tap(open);
     EXPECT_EQ(State(), EGameState::GamePlaying) << "the level still starts";
+}
+
+TEST_F(ShippedGameTest, AHitOnTheCharacterFlashesTheScreensRimWhichThenFades) {
+    Boot();
+    Tap(open);
+    ASSERT_EQ(State(), EGameState::GamePlaying);
+    auto* flash = world().FindObjectOfType<UIHitFlash>();
+    ASSERT_NE(flash, nullptr);
+    auto rimShown = [&] {
+        int shown = 0;
+        for (platform::Image* edge : flash->gameObject()->GetComponentsInChildren<platform::Image>(true))
+            shown += edge->enabled() && edge->color.a > 0;
+        return shown;
+    };
+    Frames(2);
+    EXPECT_EQ(flash->opacity(), 0);
+    EXPECT_EQ(rimShown(), 0);
+
+    Hero().Hit(5);
+    Frames(1);
+    EXPECT_GT(flash->opacity(), 0.3f);
+    EXPECT_EQ(rimShown(), 4);
+    Seconds(flash->duration + 0.1);
+    EXPECT_EQ(flash->opacity(), 0);
+    EXPECT_EQ(rimShown(), 0);
+
+    Hero().SetHealth(Hero().MaxHealth());  // health coming back is no hit
+    Frames(1);
+    EXPECT_EQ(flash->opacity(), 0);
 }
 
 TEST_F(ShippedGameTest, ABotKeptPlayingGoesFromAWinToTheNextLevelAndFromALossToTheSameAgain) {

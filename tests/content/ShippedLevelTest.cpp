@@ -11,7 +11,10 @@
 
 #include "content/LevelFixture.h"
 #include "data/DICT_LEVEL.h"
+#include "gameplay/character/Character.h"
 #include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
+#include "gameplay/waves/EnemyManager.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -126,6 +129,33 @@ TEST_P(ShippedLevelTest, HasAMainCameraAndACompleteCameraRig) {
     Seconds(1);
     Vector3 after = world().Find("CM2 Orbit")->transform()->position();
     EXPECT_GT(glm::length(after - before), 1.0f);
+}
+
+// When a level ends the orbit takes over from the view the player had, wherever the cart had
+// rolled during play: it starts on the play camera's side of the arena, looking much the same way
+// (within 60 degrees: an arena off the track's centre puts the nearest point to one side).
+TEST_P(ShippedLevelTest, TheResultViewTurnsAwayFromThePlayView) {
+    ASSERT_TRUE(LoadLevel(GetParam()));
+    Frames(1);
+    StartPlay();
+    Seconds(1);
+    Core* core = Core::Instance();
+    ASSERT_TRUE(core && core->Character() && core->CameraController());
+    const Camera* view = Camera::main(world());
+    ASSERT_NE(view, nullptr);
+    auto flatForward = [&] {
+        Vector3 f = view->transform()->forward();
+        f.y = 0;
+        return glm::normalize(f);
+    };
+    const Vector3 played = flatForward();
+    // The start of every track is its far (north) point, behind the enemies the player faced.
+    core->CameraController()->cart->SetCartPosition(0);
+    core->Character()->SetHealth(0);
+    Seconds(3);  // the blend to the orbit is done
+    ASSERT_TRUE(core->IsOver());
+    EXPECT_GT(glm::dot(played, flatForward()), 0.5f)
+        << ToString(played) << " then " << ToString(flatForward());
 }
 
 // Everything a player sees carries a renderer with a mesh and a material.

@@ -16,11 +16,14 @@
 #include "gameplay/level/CameraController.h"
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
+#include "gameplay/zones/HomePlace.h"
 #include "gameplay/zones/Shop.h"
 #include "input/InputTouch.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
@@ -291,42 +294,166 @@ Vector2 AutoplayBot::Steer(Character& character) {
     const Core* core = Core::Instance();
     if (!core || !core->CanShot())
         return FollowRoute(at);
+    if (homeOwner_ != &character)
+        FindHome(character, at);
     // With coins for the next instalment, walk into the shop zone; once its card is open and
-    // nothing more can be paid, kiting takes the character out again, which closes it.
+    // nothing more can be paid, the way home takes the character out again, which closes it.
     Shop* shop = Peek(world_, shop_);
     if (shop && !Shown(overlayCard_.Get()) && Affordable(overlayCard_.Get(), character)) {
-        Vector3 p = shop->transform()->position();
-        return {p.x - at.x, p.z - at.z};
+        const Vector3 goal = shop->transform()->position();
+        return Move(at, &goal, false);
     }
-    return Kite(at);
+    // At home the gun holds the enemies off; elsewhere they grow stronger.
+    const bool home = Length(Vector2(home_.x - at.x, home_.z - at.z)) < 0.75f;
+    return Move(at, home ? nullptr : &home_, true);
 }
 
-Vector2 AutoplayBot::Kite(Vector3 at) {
+void AutoplayBot::FindHome(const Character& character, Vector3 at) {
+    homeOwner_ = &character;
+    home_ = Vector3(0);
+    homeRadius_ = 0;
+    float best = -1;
+    // Looked up once a level.
+    for (HomePlace* place : world_.FindObjectsOfType<HomePlace>()) {
+        Vector3 p = place->transform()->position();
+        float d = Length(Vector2(p.x - at.x, p.z - at.z));
+        if (best >= 0 && d >= best)
+            continue;
+        best = d;
+        home_ = p;
+        homeRadius_ = 0.5f;
+        if (const auto* box = place->gameObject()->GetComponent<platform::BoxCollider>()) {
+            Vector3 size = box->size() * place->transform()->lossyScale();
+            homeRadius_ = std::max(0.5f, std::min(size.x, size.z) / 2 - 0.5f);
+        }
+    }
+}
+
+float AutoplayBot::Cost(Vector3 from, Vector3 to, bool keepHome) const {
+    float cost = 0;
+    const Vector2 step(to.x - from.x, to.z - from.z);
+    const float stepSq = step.x * step.x + step.y * step.y;
+    for (const platform::Collider* c : near_) {
+        const Vector3 e = c->transform()->position();
+        const float dist = Length(Vector2(to.x - e.x, to.z - e.z));
+        if (dist < kKeepDistance) {
+            float k = (kKeepDistance - dist) / kKeepDistance;
+            cost += 4 * k * k;
+        }
+        // Walking past an enemy within its reach is as bad as ending beside it.
+        float u = stepSq > 1e-6f ? ((e.x - from.x) * step.x + (e.z - from.z) * step.y) / stepSq : 0;
+        u = std::clamp(u, 0.0f, 1.0f);
+        const float pass = Length(Vector2(from.x + step.x * u - e.x, from.z + step.y * u - e.z));
+        if (pass < 1.8f)
+            cost += (1.8f - pass) * 2;
+    }
+    if (!keepHome)
+        return cost;
+    const float out = Length(Vector2(to.x - home_.x, to.z - home_.z)) - homeRadius_;
+    if (out > 0)
+        cost += 0.25f * out + 0.03f * out * out;
+    return cost;
+}
+
+Vector2 AutoplayBot::Move(Vector3 at, const Vector3* goal, bool keepHome) {
     if (enemyMask_ == 0)
         enemyMask_ = world_.layers().GetMask({"Enemy"});
+    if (wallMask_ == 0)
+        wallMask_ = ~(world_.layers().GetMask({"Character", "Enemy", "Bullet", "Ignore Raycast", "UI"}));
+    const long long frame = world_.time().frameCount();
+    if (frame - plannedAt_ < kReplanFrames)
+        return heading_;
+    plannedAt_ = frame;
+
+    // A walk that has not moved the character for a while is blocked by something the probes
+    // do not see (an enemy's body, a jammed obstacle): try other ways for a while.
+    if (frame - stuckCheckAt_ >= kStuckFrames) {
+        const bool walking = Length(heading_) > 0.5f;
+        if (walking && Length(Vector2(at.x - stuckCheckPos_.x, at.z - stuckCheckPos_.z)) < 0.3f) {
+            blocked_ = heading_;
+            blockedUntil_ = frame + 2 * kStuckFrames;
+        }
+        stuckCheckAt_ = frame;
+        stuckCheckPos_ = at;
+    }
     near_.clear();
     platform::Physics::OverlapSphereNonAlloc(at, kLookRadius, near_, enemyMask_);
-    Vector2 away(0);
-    for (platform::Collider* c : near_) {
+    bool threatened = false;
+    for (const platform::Collider* c : near_) {
         Vector3 p = c->transform()->position();
-        Vector2 d(at.x - p.x, at.z - p.z);
-        float dist = Length(d);
-        if (dist < 1e-3f || dist > kKeepDistance)
-            continue;
-        float push = (kKeepDistance - dist) / kKeepDistance;
-        away.x += d.x / dist * push;
-        away.y += d.y / dist * push;
+        if (Length(Vector2(p.x - at.x, p.z - at.z)) < kKeepDistance)
+            threatened = true;
     }
-    // Circle around the arena's middle, pulled back toward it when far out, so the character
-    // neither stands still in a crowd nor pins itself against a wall.
-    Vector2 out(at.x, at.z);
-    float r = Length(out);
-    Vector2 tangent = r > 1e-3f ? Vector2(-out.y / r * circle_, out.x / r * circle_) : Vector2(1, 0);
-    Vector2 inward = r > 6 ? Vector2(-out.x / r * (r - 6) * 0.25f, -out.y / r * (r - 6) * 0.25f) : Vector2(0);
-    Vector2 dir(away.x * 2 + tangent.x * 0.6f + inward.x, away.y * 2 + tangent.y * 0.6f + inward.y);
-    if (near_.empty() && r < 3)
-        return Vector2(0);  // nothing to flee: wait in the middle where the gun reaches most
-    return dir;
+    // The way to the goal: the next corner of its path on the navigation mesh.
+    Vector2 toCorner(0);
+    float cornerDistance = 0;
+    if (goal) {
+        toCorner = PathTo(at, *goal);
+        cornerDistance = Length(toCorner);
+        if (cornerDistance > 1e-3f)
+            toCorner = Vector2(toCorner.x / cornerDistance, toCorner.y / cornerDistance);
+    }
+    if (!threatened && !goal) {
+        heading_ = Vector2(0);
+        return heading_;
+    }
+
+    // How far the character can walk each way before a wall, cover or an obstacle stops it.
+    float free[kDirections];
+    Vector2 dirs[kDirections];
+    const Vector3 eye = at + Vector3(0, 0.5f, 0);
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kDirections;
+        dirs[i] = Vector2(std::cos(a), std::sin(a));
+        auto hit = platform::Physics::Raycast(eye, Vector3(dirs[i].x, 0, dirs[i].y), kProbeLength, wallMask_);
+        free[i] = hit ? hit->distance : kProbeLength;
+    }
+    // Standing still is one choice; each open direction is another.
+    float best = goal ? 1e9f : Cost(at, at, keepHome);
+    Vector2 choice(0);
+    for (int i = 0; i < kDirections; ++i) {
+        // The body is wider than a ray: the neighbouring rays tell a pillar's corner.
+        const float room =
+            std::min({free[i], free[(i + 1) % kDirections], free[(i + kDirections - 1) % kDirections]});
+        const float walk = std::min(2.5f, room - 0.6f);
+        if (walk < 0.3f)
+            continue;
+        const Vector3 to = at + Vector3(dirs[i].x * walk, 0, dirs[i].y * walk);
+        float cost = threatened ? Cost(at, to, keepHome) : 0;
+        cost += 0.4f * (kProbeLength - room);  // walls close ahead pin the character
+        cost -= 0.6f * (dirs[i].x * heading_.x + dirs[i].y * heading_.y);  // keep going rather than dither
+        if (goal)
+            cost -= 1.5f * (dirs[i].x * toCorner.x + dirs[i].y * toCorner.y);
+        if (frame < blockedUntil_)
+            cost += 4 * std::max(0.0f, dirs[i].x * blocked_.x + dirs[i].y * blocked_.y);
+        if (cost < best) {
+            best = cost;
+            choice = dirs[i];
+        }
+    }
+    // With the way clear, head straight for the corner rather than the nearest of the sixteen.
+    if (goal && !threatened && choice.x * toCorner.x + choice.y * toCorner.y > 0.98f)
+        choice = toCorner;
+    heading_ = choice;
+    return heading_;
+}
+
+Vector2 AutoplayBot::PathTo(Vector3 at, Vector3 goal) {
+    const Vector2 straight(goal.x - at.x, goal.z - at.z);
+    auto* nav = world_.GetSystem<platform::NavigationSystem>();
+    if (!nav)
+        return straight;
+    corner_ = 0;
+    if (!nav->CalculatePath(at, goal, path_))
+        return straight;
+    const auto& corners = path_.corners();
+    while (corner_ < corners.size()) {
+        const Vector2 d(corners[corner_].x - at.x, corners[corner_].z - at.z);
+        if (Length(d) > 0.4f)
+            return d;
+        ++corner_;
+    }
+    return straight;
 }
 
 Vector2 AutoplayBot::FollowRoute(Vector3 at) {
@@ -342,9 +469,23 @@ Vector2 AutoplayBot::FollowRoute(Vector3 at) {
     while (waypoint_ < route->waypoints.size()) {
         Vector3 target = route->waypoints[waypoint_];
         Vector2 d(target.x - at.x, target.z - at.z);
-        if (Length(d) > route->reach)
+        if (Length(d) <= route->reach) {
+            ++waypoint_;
+            continue;
+        }
+        if (waypoint_ == 0)
             return d;
-        ++waypoint_;
+        // Keep to the line from the last waypoint: a push that starts beside it turns the
+        // obstacle and jams it instead of sliding it into its place.
+        Vector3 from = route->waypoints[waypoint_ - 1];
+        Vector2 line(target.x - from.x, target.z - from.z);
+        float lineSq = line.x * line.x + line.y * line.y;
+        if (lineSq < 1e-6f)
+            return d;
+        float u = std::clamp(((at.x - from.x) * line.x + (at.z - from.z) * line.y) / lineSq, 0.0f, 1.0f);
+        Vector2 off(from.x + line.x * u - at.x, from.z + line.y * u - at.z);
+        float len = Length(d);
+        return {d.x / len + off.x * 3, d.y / len + off.y * 3};
     }
     return Vector2(0);
 }

@@ -1,7 +1,8 @@
 // The autoplay player: an input backend that looks at the game and produces what a finger on
 // the screen would. It starts a level with a tap, steers the stick while playing (in a level
-// with a gun it keeps its distance from the enemies near it and circles the arena; in a level
-// without one it walks the level's AutoplayRoute), walks into the shop zone and taps the upgrade
+// with a gun it holds the home zone and steps away from enemies that come close, through open
+// floor and around walls and cover; in a level without one it walks the level's AutoplayRoute),
+// walks into the shop zone (along the navigation mesh) and taps the upgrade
 // card's button when it can pay, and leaves a result for the level it is told through the
 // panels' buttons: next, restart, and the debug level list. It reads the world and never writes
 // to it: every change it makes goes through the pointer.
@@ -15,6 +16,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
+#include "platform/navigation/NavMeshPath.h"
 
 class AutoplayRoute;
 class Character;
@@ -44,6 +46,14 @@ public:
     static constexpr float kKeepDistance = 6;
     /// Metres around the character in which it looks for enemies.
     static constexpr float kLookRadius = 12;
+    /// Directions the bot weighs when it has to move away from enemies.
+    static constexpr int kDirections = 16;
+    /// Metres ahead it looks for walls and cover in each direction.
+    static constexpr float kProbeLength = 4;
+    /// Frames between two choices of direction or path (the choice holds in between).
+    static constexpr int kReplanFrames = 3;
+    /// Frames after which a walk that has not moved the character counts as blocked.
+    static constexpr int kStuckFrames = 30;
     /// Game seconds a result stays on screen before SetKeepPlaying moves on.
     static constexpr double kResultPause = 4;
 
@@ -81,8 +91,19 @@ private:
     void KeepPlaying(EGameState state);
     /// The world direction (x, z) the character should walk, zero to stand.
     platform::Vector2 Steer(Character& character);
-    platform::Vector2 Kite(platform::Vector3 at);
+    /// The walk for this frame: toward goal (none: stay) along the navigation mesh, around
+    /// walls, cover and obstacles, away from the enemies near at. keepHome: leaving the home
+    /// zone costs too. The choice is made every kReplanFrames frames and held in between.
+    platform::Vector2 Move(platform::Vector3 at, const platform::Vector3* goal, bool keepHome);
     platform::Vector2 FollowRoute(platform::Vector3 at);
+    /// Toward the next corner of the navigation mesh's path to goal; straight without a mesh.
+    platform::Vector2 PathTo(platform::Vector3 at, platform::Vector3 goal);
+    /// The level's home zone for the character now playing (the one nearest its start), else
+    /// the arena's middle.
+    void FindHome(const Character& character, platform::Vector3 at);
+    /// What moving from `from` to `to` costs: enemies close to `to` or brushed on the way and,
+    /// with keepHome, distance from the home zone.
+    float Cost(platform::Vector3 from, platform::Vector3 to, bool keepHome) const;
 
     platform::World& world_;
     platform::Handle<GameController> controller_;
@@ -105,6 +126,18 @@ private:
     platform::Handle<UIGameWin> loadingFrom_;
     platform::Handle<ShopItemUI> overlayCard_;
     platform::Handle<ShopItemUI> panelCard_;
+    platform::NavMeshPath path_;
+    std::size_t corner_ = 0;
+    long long plannedAt_ = -1000;   // frame of the last choice of direction or path
+    platform::Vector2 heading_{0};  // the direction chosen last (unit, or zero to stand)
+    long long stuckCheckAt_ = 0;
+    platform::Vector3 stuckCheckPos_{0};
+    platform::Vector2 blocked_{0};  // a way found blocked, avoided until blockedUntil_
+    long long blockedUntil_ = 0;
+    const Character* homeOwner_ = nullptr;  // whose level home_ belongs to
+    platform::Vector3 home_{0};
+    float homeRadius_ = 2;  // metres from home_ still inside the zone
+    int wallMask_ = 0;
     const Character* routeOwner_ = nullptr;  // whose level the route position belongs to
     const Character* shoppedIn_ = nullptr;   // the level whose prepare-state shop visit is done
     std::size_t waypoint_ = 0;
@@ -119,5 +152,4 @@ private:
     bool holding_ = false;
     bool keepPlaying_ = false;
     double resultSeenAt_ = -1;  // game time the current result was first seen
-    float circle_ = 1;          // which way the bot circles
 };

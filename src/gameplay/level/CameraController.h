@@ -13,4 +13,9 @@ public:
     platform::Handle<platform::VirtualCamera> cm1;  ///< the play camera, off once the level ends
     platform::Handle<platform::VirtualCamera> cm2;
     platform::Handle<platform::VirtualCamera> cm3;
+
+    /// Switches cm1 off. The cart first moves to the point of its track nearest the camera's
+    /// view, so the orbit turns away from what the player saw instead of cutting to wherever
+    /// the cart had rolled (often the far side of the arena, upside down to the play view).
+    void EndPlay();
 };

@@ -118,7 +118,7 @@ void Core::StopPlay() {
         if (RigidbodyMovement* m = c->movement.Get())
             m->Input(platform::Vector3(0));
     if (::CameraController* cam = cameraController.Get())
-        BK::Extension::SetActive(cam->cm1.Get(), false);
+        cam->EndPlay();
 }
 
 void Core::Win() {

@@ -179,8 +179,11 @@ void RenderSystem::GatherRenderer(Renderer& r) {
     gathered_.push_back(g);
 
     // A soft disc on the floor under solid objects; flat meshes (rings, bars, zones) cast none.
+    // A dissolving object's shadow fades with it: a dead enemy leaves no dark spot behind.
+    const float solid =
+        slot.kind == ShaderKind::Dissolve ? 1 - std::clamp(g.instance.params.x, 0.0f, 1.0f) : 1.0f;
     if (shadows && slot.kind != ShaderKind::HealthBar && slot.kind != ShaderKind::Particle &&
-        discMesh_ >= 0) {
+        discMesh_ >= 0 && solid > 0) {
         const GlMesh& mesh = renderer_->meshes().Get(slot.meshId);
         const Vector3 he = mesh.halfExtents * r.transform()->lossyScale();
         const Vector3 p = r.transform()->position();
@@ -192,7 +195,7 @@ void RenderSystem::GatherRenderer(Renderer& r) {
             Gathered s{layer, DrawPass::Shadow, ShaderKind::Shadow, discMesh_, {}};
             s.instance.model = glm::scale(
                 glm::translate(Matrix4x4(1), Vector3(p.x, groundHeight + 0.02f, p.z)), Vector3(d, 1, d));
-            s.instance.color = Vector4(0, 0, 0, 0.45f * (1 - std::max(height, 0.0f) / 6));
+            s.instance.color = Vector4(0, 0, 0, 0.45f * solid * (1 - std::max(height, 0.0f) / 6));
             gathered_.push_back(s);
         }
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/physics/BulletMemory.h"
+#include "platform/physics/ClosedFormQueries.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
 
 namespace platform {
@@ -231,6 +232,9 @@ struct PhysicsWorld::Impl {
     // Reused by sphere queries so that a query allocates no Bullet objects.
     btSphereShape querySphere{1.0f};
     btCollisionObject queryObject;
+    // The nodes still to visit in a query's walk of a broadphase tree; room for deep trees
+    // from the start.
+    std::vector<const btDbvtNode*> walk = std::vector<const btDbvtNode*>(256);
 };
 
 struct PhysicsWorld::Body {
@@ -955,38 +959,70 @@ struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
-    SphereOverlap(const btCollisionObject* query, uint32_t mask, QueryTriggers triggers,
+    SphereOverlap(const btCollisionObject* query, btScalar radius, uint32_t mask, QueryTriggers triggers,
                   std::vector<ShapeRef>* out)
-        : query(query), mask(mask), triggers(triggers), out(out) {}
+        : query(query),
+          center(query->getWorldTransform().getOrigin()),
+          radius(radius),
+          mask(mask),
+          triggers(triggers),
+          out(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!out && found)
-            return false;  // a yes/no test is done at the first overlap
+        if (Done())
+            return false;
         return PassesFilter(proxy, mask, triggers);
     }
+    /// A yes/no test is done at the first overlap.
+    bool Done() const { return !out && found; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         // contactTest also reports near misses; only real overlaps count.
         if (cp.getDistance() > 0)
             return 0;
-        found = true;
-        if (!out)
-            return 0;
         bool firstIsQuery = w0->getCollisionObject() == query;
         const btCollisionObject* o = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
-        int child = ChildIndex(o, firstIsQuery ? index1 : index0);
+        Add(o, ChildIndex(o, firstIsQuery ? index1 : index0));
+        return 0;
+    }
+    void Add(const btCollisionObject* o, int child) {
+        found = true;
+        if (!out)
+            return;
         uint32_t slot = static_cast<uint32_t>(o->getUserIndex());
         for (const ShapeRef& s : *out)
             if (s.body.index == slot + 1 && s.shape == child)
-                return 0;
-        out->push_back(ShapeRef{BodyId{slot + 1, 0}, child, nullptr, nullptr});
-        return 0;
+                return;
+        AddOnce(o, child);
+    }
+    /// For a shape met once by the query's walk, as a single-shape body is: no need to look
+    /// through what was found before.
+    void AddOnce(const btCollisionObject* o, int child) {
+        found = true;
+        if (out)
+            out->push_back(
+                ShapeRef{BodyId{static_cast<uint32_t>(o->getUserIndex()) + 1, 0}, child, nullptr, nullptr});
     }
     const btCollisionObject* query;
+    btVector3 center;
+    btScalar radius;
     uint32_t mask;
     QueryTriggers triggers;
     std::vector<ShapeRef>* out;
     bool found = false;
 };
+
+// Whether the sphere reaches the box (a tree node's volume); no shape under a node it misses
+// can overlap it.
+bool SphereMeetsBox(const btDbvtVolume& box, const btVector3& center, btScalar radius) {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    btScalar gap2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar g = std::max(std::max(lo[i] - center[i], center[i] - hi[i]), btScalar(0));
+        gap2 += g * g;
+    }
+    return gap2 <= radius * radius;
+}
 
 // Up to this many bodies on a query's layers, testing each beats walking the broadphase tree.
 constexpr std::size_t kDirectQueryBodies = 16;
@@ -1018,7 +1054,134 @@ void PhysicsWorld::OverlapListed(uint32_t mask, Overlap& overlap) const {
             if (!proxy || !proxy->leaf || !overlap.needsCollision(proxy))
                 continue;
             if (Intersect(proxy->leaf->volume, bounds))
-                impl_->world.contactPairTest(&query, body, overlap);
+                OverlapPair(body, overlap);
+        }
+    }
+}
+
+template <class Overlap>
+void PhysicsWorld::OverlapPair(btCollisionObject* body, Overlap& overlap) const {
+    if (closedForms_) {
+        switch (ClosedFormQueries::SphereOverlaps(*body, overlap.center, overlap.radius)) {
+            case ClosedFormQueries::Answer::Yes:
+                overlap.AddOnce(body, 0);
+                return;
+            case ClosedFormQueries::Answer::No:
+                return;
+            case ClosedFormQueries::Answer::AskBullet:
+                break;
+        }
+    }
+    impl_->world.contactPairTest(&impl_->queryObject, body, overlap);
+}
+
+template <class Overlap>
+void PhysicsWorld::OverlapTree(Overlap& overlap) const {
+    // As btDbvtBroadphase::aabbTest: the moving bodies' tree, then the fixed ones', each depth
+    // first with the second child first, so that results come in the same order. A node the
+    // sphere itself misses is passed over too.
+    btCollisionObject& query = impl_->queryObject;
+    btVector3 min, max;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), min, max);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    std::vector<const btDbvtNode*>& walk = impl_->walk;
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+        if (!tree.m_root)
+            continue;
+        walk.clear();
+        walk.push_back(tree.m_root);
+        while (!walk.empty()) {
+            const btDbvtNode* node = walk.back();
+            walk.pop_back();
+            if (!Intersect(node->volume, bounds) ||
+                !SphereMeetsBox(node->volume, overlap.center, overlap.radius))
+                continue;
+            if (node->isinternal()) {
+                walk.push_back(node->childs[0]);
+                walk.push_back(node->childs[1]);
+                continue;
+            }
+            auto* body =
+                static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (overlap.needsCollision(body->getBroadphaseHandle()))
+                OverlapPair(body, overlap);
+            if (overlap.Done())
+                return;
+        }
+    }
+}
+
+template <class Ray>
+void PhysicsWorld::CastRay(Ray& ray) const {
+    // As btCollisionWorld::rayTest over btDbvtBroadphase: the same trees in the same order, the
+    // nodes measured along the unit direction. A node the ray enters only beyond the nearest hit
+    // so far (and the leeway) holds nothing nearer, so it is not opened.
+    const btVector3 from = ray.m_rayFromWorld, to = ray.m_rayToWorld;
+    const btScalar length = (to - from).length();
+    const btVector3 direction = (to - from) / length;
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    // The box around the ray turns most nodes away more cheaply than the slab test: the
+    // bullets' rays are short.
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    const btDbvtVolume around = btDbvtVolume::FromMM(low, high);
+    // Nodes are measured as they are put on the walk, so that the ones the ray misses never go
+    // on it, and once more as they come off it once a hit may have shortened the ray.
+    auto meets = [&](const btDbvtNode* node) {
+        if (!Intersect(node->volume, around))
+            return false;
+        const btScalar reach =
+            ray.hasHit() ? std::min(length, (ray.m_closestHitFraction + ray.slack) * length) : length;
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar entry = 1;
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+    };
+    std::vector<const btDbvtNode*>& walk = impl_->walk;
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+        if (!tree.m_root || !meets(tree.m_root))
+            continue;
+        walk.clear();
+        walk.push_back(tree.m_root);
+        while (!walk.empty()) {
+            const btDbvtNode* node = walk.back();
+            walk.pop_back();
+            if (ray.hasHit() && !meets(node))
+                continue;
+            if (node->isinternal()) {
+                for (const btDbvtNode* child : node->childs)
+                    if (meets(child))
+                        walk.push_back(child);
+                continue;
+            }
+            if (ray.m_closestHitFraction == 0)
+                return;
+            auto* body =
+                static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (!ray.needsCollision(body->getBroadphaseHandle()))
+                continue;
+            btScalar fraction = 1;
+            btVector3 normal;
+            switch (ClosedFormQueries::RayHits(*body, from, to, fraction, normal)) {
+                case ClosedFormQueries::Answer::Yes:
+                    if (fraction < ray.m_closestHitFraction) {
+                        btCollisionWorld::LocalRayResult result(body, nullptr, normal, fraction);
+                        ray.addSingleResult(result, true);
+                    }
+                    break;
+                case ClosedFormQueries::Answer::No:
+                    break;
+                case ClosedFormQueries::Answer::AskBullet:
+                    btCollisionWorld::rayTestSingle(fromPose, toPose, body, body->getCollisionShape(),
+                                                    body->getWorldTransform(), ray);
+                    break;
+            }
         }
     }
 }
@@ -1031,7 +1194,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     float distance = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin), to = ToBt(origin + direction / length * distance);
     MaskedClosestRay ray(from, to, mask, triggers);
-    impl_->world.rayTest(from, to, ray);
+    if (closedForms_)
+        CastRay(ray);
+    else
+        impl_->world.rayTest(from, to, ray);
     if (!ray.hasHit())
         return false;
     const btCollisionObject* o = ray.m_collisionObject;
@@ -1052,9 +1218,11 @@ int PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, uint32_t mask, s
         return 0;
     impl_->querySphere.setUnscaledRadius(radius);
     impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    SphereOverlap overlap(&impl_->queryObject, mask, triggers, &out);
+    SphereOverlap overlap(&impl_->queryObject, radius, mask, triggers, &out);
     if (CountOnLayers(mask) <= kDirectQueryBodies)
         OverlapListed(mask, overlap);
+    else if (closedForms_)
+        OverlapTree(overlap);
     else
         impl_->world.contactTest(&impl_->queryObject, overlap);
     for (ShapeRef& s : out) {
@@ -1074,9 +1242,11 @@ bool PhysicsWorld::CheckSphere(glm::vec3 center, float radius, uint32_t mask, Qu
         return false;
     impl_->querySphere.setUnscaledRadius(radius);
     impl_->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    SphereOverlap overlap(&impl_->queryObject, mask, triggers, nullptr);
+    SphereOverlap overlap(&impl_->queryObject, radius, mask, triggers, nullptr);
     if (CountOnLayers(mask) <= kDirectQueryBodies)
         OverlapListed(mask, overlap);
+    else if (closedForms_)
+        OverlapTree(overlap);
     else
         impl_->world.contactTest(&impl_->queryObject, overlap);
     return overlap.found;

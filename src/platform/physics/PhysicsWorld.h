@@ -10,6 +10,8 @@
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsTypes.h"
 
+class btCollisionObject;
+
 namespace platform {
 
 /// Owns every Bullet object it creates. Calls with a stale or null id do nothing and
@@ -59,6 +61,8 @@ public:
     int Layer(BodyId id) const;
     /// Moves the body to layer (0..31; others are ignored).
     void SetLayer(BodyId id, int layer);
+    /// How many bodies in the world are on the layers of mask, enabled or not.
+    std::size_t CountOnLayers(uint32_t mask) const;
 
     /// Puts the body at a pose at once (no velocity from the jump); wakes a dynamic body.
     void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
@@ -115,6 +119,10 @@ public:
     /// Whether any shape on the layers of mask overlaps the sphere.
     bool CheckSphere(glm::vec3 center, float radius, uint32_t mask,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    /// Queries walk Bullet's broadphase trees themselves and settle spheres, capsules and boxes
+    /// in closed form (true, the default), or go through Bullet's own query calls and
+    /// algorithms for every shape (false): the reference the closed forms are held to.
+    void SetClosedFormQueries(bool on) { closedForms_ = on; }
 
 private:
     struct Impl;
@@ -137,12 +145,21 @@ private:
     void ApplyFilter(Body& body);
     void CollectTriggerEvents();
     BodyId IdOfSlot(uint32_t slot) const;
-    /// How many bodies in the world are on the layers of mask.
-    std::size_t CountOnLayers(uint32_t mask) const;
     /// Runs a sphere query against each body on the layers of mask in turn instead of through
     /// the broadphase; the same bodies pass and the same contacts are reported.
     template <class Overlap>
     void OverlapListed(uint32_t mask, Overlap& overlap) const;
+    /// Offers overlap each body whose broadphase leaf the query sphere meets, in the order
+    /// Bullet's own box query would, and settles the pair.
+    template <class Overlap>
+    void OverlapTree(Overlap& overlap) const;
+    /// Settles whether the query sphere overlaps body, by closed form or Bullet's algorithm.
+    template <class Overlap>
+    void OverlapPair(btCollisionObject* body, Overlap& overlap) const;
+    /// Walks the broadphase trees along the ray in Bullet's order, past nodes it enters only
+    /// beyond the nearest hit so far.
+    template <class Ray>
+    void CastRay(Ray& ray) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Body>> slots_;
@@ -155,6 +172,7 @@ private:
     /// Slots of the bodies in the world, by the layer they were added on: a query for a layer
     /// few bodies carry tests those directly.
     std::array<std::vector<uint32_t>, kPhysicsLayerCount> layerSlots_;
+    bool closedForms_ = true;
 };
 
 }  // namespace platform

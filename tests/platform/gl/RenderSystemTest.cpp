@@ -222,17 +222,35 @@ TEST_F(RenderSystemTest, SolidObjectsCastABlobShadowOnTheFloor) {
     camera->transform()->SetPosition({0, 8, -8});
     camera->transform()->SetRotation(platform::Euler(45, 0, 0));
     MakeRenderer("Plane", "Unlit", {0, 0, 0})->material()->SetColor("_BaseColor", {1, 1, 1, 1});
+    const Vector3 under = ScreenOf(*camera, {0, 0, 0});
+    auto floorUnder = [&] { return Pixel(static_cast<int>(under.x), static_cast<int>(under.y)); };
     platform::Renderer* box = MakeRenderer("Cube", "Unlit", {0, 3, 0}, {1, 1, 1});
     box->material()->SetColor("_BaseColor", {1, 0, 0, 1});
     Draw();
-    const Vector3 under = ScreenOf(*camera, {0, 0, 0});
-    const Rgba p = Pixel(static_cast<int>(under.x), static_cast<int>(under.y));
+    const Rgba p = floorUnder();
     EXPECT_LT(p.r, 200) << p.r << "," << p.g << "," << p.b << " at " << under.x << "," << under.y << " items "
                         << system_->gatheredItems();
     EXPECT_TRUE(IsColor(p, p.r, p.r, p.r));  // darkened white, not red
     system_->shadows = false;
     Draw();
-    EXPECT_TRUE(IsColor(Pixel(static_cast<int>(under.x), static_cast<int>(under.y)), 255, 255, 255));
+    EXPECT_TRUE(IsColor(floorUnder(), 255, 255, 255));
+
+    // A dissolving object's shadow fades with it and is gone once it has dissolved.
+    system_->shadows = true;
+    box->gameObject()->SetActive(false);
+    platform::Renderer* dying = MakeRenderer("Cube", "Dissolve", {0, 3, 0}, {1, 1, 1});
+    dying->material()->SetColor("_MainColor", {1, 0, 0, 1});
+    auto shade = [&](float threshold) {
+        dying->material()->SetFloat("_Threshold", threshold);
+        Draw();
+        return 255 - floorUnder().r;
+    };
+    const int whole = shade(0);
+    const int half = shade(0.5f);
+    EXPECT_GT(whole, 55);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, whole);
+    EXPECT_EQ(shade(1), 0);
 }
 
 }  // namespace
