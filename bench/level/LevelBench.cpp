@@ -40,49 +40,88 @@ constexpr int kWarmUpFrames = 120;
 // Frames after a timed round until every enemy that reaches the character has attacked once.
 constexpr int kSettleFrames = 360;
 
-/// Seconds spent inside the engine's physics steps and navigation update.
-struct EngineTime {
+/// Seconds spent in each stretch of the frames stepped so far. The engine's share (physics
+/// steps and the navigation agents' update) is the ratio's denominator; the rest says where
+/// the game's own time goes.
+struct FrameTime {
     double physics = 0;
     double navigation = 0;
-    double Total() const { return physics + navigation; }
+    double fixedUpdates = 0;  ///< components' FixedUpdate
+    double updates = 0;       ///< starts, Update and routines
+    double animation = 0;     ///< the animator system
+    double otherSystems = 0;  ///< tweens, the camera brain and the rest before LateUpdate
+    double lateUpdates = 0;   ///< components' LateUpdate
+    double Engine() const { return physics + navigation; }
 };
 
-// Systems run in their declared order, so a pair of probe systems ranked just before and just
-// after the physics and the navigation systems brackets exactly their work of each frame.
-template <int Rank, bool Opens, bool InFixedStep>
-class Probe final : public WorldSystem {
+/// Where in its frame a marker stands, and which stretch ends there.
+enum class Hook { FrameBegin, FixedStep, AfterUpdate, Render };
+using Stretch = double FrameTime::*;
+
+// Systems run in their declared order, so a marker system ranked just before or after another
+// system ends a stretch of the frame there and starts the next. Markers rank after the physics
+// system where they can: every physics query looks its system up along the list.
+template <int Rank, Hook At>
+class Marker final : public WorldSystem {
 public:
-    Probe(double* into, Clock::time_point* mark) : into_(into), mark_(mark) {}
+    Marker(FrameTime* into, Stretch ends, Clock::time_point* mark) : into_(into), ends_(ends), mark_(mark) {}
     SystemOrder order() const override { return static_cast<SystemOrder>(Rank); }
+    void FrameBegin() override {
+        if constexpr (At == Hook::FrameBegin)
+            Tick();
+    }
     void FixedStep(float) override {
-        if constexpr (InFixedStep)
+        if constexpr (At == Hook::FixedStep)
             Tick();
     }
     void AfterUpdate() override {
-        if constexpr (!InFixedStep)
+        if constexpr (At == Hook::AfterUpdate)
+            Tick();
+    }
+    void Render() override {
+        if constexpr (At == Hook::Render)
             Tick();
     }
 
 private:
     void Tick() {
-        if constexpr (Opens) {
-            *mark_ = Clock::now();
-        } else {
-            *into_ += std::chrono::duration<double>(Clock::now() - *mark_).count();
-        }
+        const Clock::time_point now = Clock::now();
+        if (ends_)
+            into_->*ends_ += std::chrono::duration<double>(now - *mark_).count();
+        *mark_ = now;
     }
-    double* into_;
+    FrameTime* into_;
+    Stretch ends_;
     Clock::time_point* mark_;
 };
 
 constexpr int kPhysics = static_cast<int>(SystemOrder::Physics);
 constexpr int kNavigation = static_cast<int>(SystemOrder::Navigation);
+constexpr int kAnimation = static_cast<int>(SystemOrder::Animation);
+constexpr int kRendering = static_cast<int>(SystemOrder::Rendering);
+constexpr int kLast = 1 << 20;
 
-void AddProbes(World& world, EngineTime& time, Clock::time_point& mark) {
-    world.AddSystem<Probe<kPhysics - 1, true, true>>(&time.physics, &mark);
-    world.AddSystem<Probe<kPhysics + 1, false, true>>(&time.physics, &mark);
-    world.AddSystem<Probe<kNavigation - 1, true, false>>(&time.navigation, &mark);
-    world.AddSystem<Probe<kNavigation + 1, false, false>>(&time.navigation, &mark);
+void AddMarkers(World& world, FrameTime& time, Clock::time_point& mark) {
+    world.AddSystem<Marker<kLast, Hook::FrameBegin>>(&time, nullptr, &mark);
+    world.AddSystem<Marker<kPhysics - 1, Hook::FixedStep>>(&time, &FrameTime::fixedUpdates, &mark);
+    world.AddSystem<Marker<kPhysics + 1, Hook::FixedStep>>(&time, &FrameTime::physics, &mark);
+    world.AddSystem<Marker<kPhysics + 2, Hook::AfterUpdate>>(&time, &FrameTime::updates, &mark);
+    world.AddSystem<Marker<kNavigation - 1, Hook::AfterUpdate>>(&time, &FrameTime::otherSystems, &mark);
+    world.AddSystem<Marker<kNavigation + 1, Hook::AfterUpdate>>(&time, &FrameTime::navigation, &mark);
+    world.AddSystem<Marker<kAnimation - 1, Hook::AfterUpdate>>(&time, &FrameTime::otherSystems, &mark);
+    world.AddSystem<Marker<kAnimation + 1, Hook::AfterUpdate>>(&time, &FrameTime::animation, &mark);
+    world.AddSystem<Marker<kLast, Hook::AfterUpdate>>(&time, &FrameTime::otherSystems, &mark);
+    world.AddSystem<Marker<kRendering - 1, Hook::Render>>(&time, &FrameTime::lateUpdates, &mark);
+}
+
+constexpr Stretch kStretches[] = {&FrameTime::physics,    &FrameTime::navigation, &FrameTime::fixedUpdates,
+                                  &FrameTime::updates,    &FrameTime::animation,  &FrameTime::otherSystems,
+                                  &FrameTime::lateUpdates};
+
+FrameTime operator-(FrameTime a, const FrameTime& b) {
+    for (Stretch s : kStretches)
+        a.*s -= b.*s;
+    return a;
 }
 
 /// A point on a circle around the arena's centre, for enemy and bullet starts.
@@ -108,7 +147,7 @@ public:
             EnemyValue v = e->GetValue();
             e->SetValue(1e9f, v.speed, v.attack, v.mass);
         }
-        AddProbes(level_.world(), engineTime_, mark_);
+        AddMarkers(level_.world(), frameTime_, mark_);
         level_.StartPlay();
         if (bullets_ > 0) {
             bulletPool_ = Utility::PoolManager::TryGetPool<Handle<Bullet>>(Gun::kBulletPool);
@@ -125,8 +164,8 @@ public:
     }
     int Enemies() const { return Core::Instance()->EnemyManager()->pool->ActiveCount(); }
     int BulletsInFlight() const { return bulletPool_ ? bulletPool_->ActiveCount() : 0; }
-    /// The engine's time in the frames stepped so far.
-    const EngineTime& Engine() const { return engineTime_; }
+    /// Where the time of the frames stepped so far went.
+    const FrameTime& Time() const { return frameTime_; }
 
 private:
     // Shots from all round the arena toward the crowd, as many as have landed since last frame.
@@ -150,20 +189,21 @@ private:
     Bullet::BulletPool* bulletPool_ = nullptr;
     int bullets_;
     int shot_ = 0;
-    EngineTime engineTime_;
+    FrameTime frameTime_;
     Clock::time_point mark_;
 };
 
 void BM_LevelFrame(benchmark::State& state) {
     GameArena arena(kBigLevel, kEnemies, kBullets);
-    const EngineTime before = arena.Engine();
+    const FrameTime before = arena.Time();
     for (auto _ : state)
         arena.Step();
     const double frames = static_cast<double>(state.iterations());
+    const FrameTime spent = arena.Time() - before;
     state.counters["enemies"] = arena.Enemies();
     state.counters["bullets"] = arena.BulletsInFlight();
-    state.counters["physics_us"] = 1e6 * (arena.Engine().physics - before.physics) / frames;
-    state.counters["navigation_us"] = 1e6 * (arena.Engine().navigation - before.navigation) / frames;
+    state.counters["physics_us"] = 1e6 * spent.physics / frames;
+    state.counters["navigation_us"] = 1e6 * spent.navigation / frames;
 }
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -183,25 +223,25 @@ double SecondsFor(Arena& arena, int frames) {
 // many frames again once it has settled.
 void PrintRatioAndAllocations() {
     std::vector<double> ratios;
-    double frameTotal = 0, physicsTotal = 0, navigationTotal = 0;
+    double frameTotal = 0;
+    FrameTime spent;
     long arrivingAllocations = 0;
     double settledPerFrame = 0;
     int enemies = 0, bullets = 0;
     const int rounds = 5, perRound = 240;
     for (int r = 0; r < rounds; ++r) {
         GameArena game(kBigLevel, kEnemies, kBullets);
-        const EngineTime engineBefore = game.Engine();
-        const long before = bench_support::AllocationCount();
+        const FrameTime before = game.Time();
+        const long allocationsBefore = bench_support::AllocationCount();
         const double seconds = SecondsFor(game, perRound);
-        arrivingAllocations += bench_support::AllocationCount() - before;
-        const double physics = game.Engine().physics - engineBefore.physics;
-        const double navigation = game.Engine().navigation - engineBefore.navigation;
+        arrivingAllocations += bench_support::AllocationCount() - allocationsBefore;
+        const FrameTime round = game.Time() - before;
         enemies = game.Enemies();
         bullets = game.BulletsInFlight();
         frameTotal += seconds;
-        physicsTotal += physics;
-        navigationTotal += navigation;
-        ratios.push_back(seconds / (physics + navigation));
+        for (Stretch s : kStretches)
+            spent.*s += round.*s;
+        ratios.push_back(seconds / round.Engine());
         if (r == rounds - 1) {
             SecondsFor(game, kSettleFrames);
             const long settledBefore = bench_support::AllocationCount();
@@ -212,12 +252,20 @@ void PrintRatioAndAllocations() {
     }
     std::sort(ratios.begin(), ratios.end());
     const double frames = rounds * perRound;
+    auto us = [frames](double seconds) { return 1e6 * seconds / frames; };
+    const double rest = frameTotal - spent.Engine() - spent.fixedUpdates - spent.updates - spent.animation -
+                        spent.otherSystems - spent.lateUpdates;
     std::printf("\nlevel frame (%s, %d enemies, %d bullets in flight) against its own engine work\n",
                 kBigLevel, enemies, bullets);
-    std::printf("  level frame          %8.1f us\n", 1e6 * frameTotal / frames);
-    std::printf("  of it physics steps  %8.1f us\n", 1e6 * physicsTotal / frames);
-    std::printf("  of it agent update   %8.1f us\n", 1e6 * navigationTotal / frames);
+    std::printf("  level frame          %8.1f us\n", us(frameTotal));
+    std::printf("  of it physics steps  %8.1f us\n", us(spent.physics));
+    std::printf("  of it agent update   %8.1f us\n", us(spent.navigation));
     std::printf("  ratio (median of %d rounds) %.3f   target <= 1.10\n", rounds, ratios[ratios.size() / 2]);
+    std::printf(
+        "  the rest: fixed updates %.1f, updates and routines %.1f, animators %.1f, other systems %.1f, "
+        "late updates %.1f, input, rendering and end of frame %.1f us\n",
+        us(spent.fixedUpdates), us(spent.updates), us(spent.animation), us(spent.otherSystems),
+        us(spent.lateUpdates), us(rest));
     std::printf("  heap allocations per frame: %.2f while the crowd arrives, %.2f once settled   target 0\n",
                 static_cast<double>(arrivingAllocations) / frames, settledPerFrame);
 }

@@ -96,6 +96,7 @@ TEST_F(GunTest, PooledEnemiesAndOtherTargetsAreWeighedByTheSameRules) {
     struct Target {
         Vector3 at;
         bool pooled;
+        bool dying = false;  // a pooled one with its collider off, as while it dies
     };
     struct Case {
         const char* what;
@@ -110,6 +111,18 @@ TEST_F(GunTest, PooledEnemiesAndOtherTargetsAreWeighedByTheSameRules) {
         {"a pooled one nearer than another target", {{{0, 0, -6}, false}, {{2, 0, 2}, true}}, false, 1},
         {"another target in front of a pooled one", {{{0, 0, 6}, true}, {{0, 0, 3}, false}}, false, 1},
         {"nothing in range", {{{0, 0, 10}, true}, {{-9.5f, 0, 0}, false}}, false, -1},
+        {"another target beside a dying pooled one",
+         {{{0, 0, 3}, true, true}, {{0, 0, -5}, false}},
+         false,
+         1},
+        {"a pooled one past the range whose body reaches into it",
+         {{{0, 0, Range() + 0.2f}, true}},
+         false,
+         0},
+        {"only pooled ones, the nearest in sight",
+         {{{5, 0, 0}, true}, {{0, 0, 4}, true}, {{0, 0, 3}, true}},
+         true,
+         0},
     };
     std::vector<::Enemy*> pooled;
     for (const Case& c : cases) {
@@ -123,6 +136,7 @@ TEST_F(GunTest, PooledEnemiesAndOtherTargetsAreWeighedByTheSameRules) {
                 ASSERT_TRUE(e);
                 e->OnSpawn(t.at);
                 e->transform()->SetPosition(t.at);  // no navigation mesh here to place it
+                e->collider()->SetEnabled(!t.dying);
                 made.push_back(e->transform());
             } else {
                 others.push_back(Enemy(t.at));

@@ -3,11 +3,9 @@
 #include "gameplay/level/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/Fields.h"
 #include "timing/TimerExtensions.h"
 
-using platform::Physics;
 using platform::Vector3;
 
 namespace {
@@ -18,6 +16,7 @@ constexpr std::size_t kHitCapacity = 8;  // colliders a blow's query holds witho
 
 void AttackBehaviour::Awake() {
     hits_.reserve(kHitCapacity);
+    physics_ = &platform::PhysicsSystem::Of(world());
 }
 
 platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
@@ -25,11 +24,11 @@ platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
 }
 
 bool AttackBehaviour::Search() {
-    return Physics::CheckSphere(WorldAttackPoint(), attackRadius * searchRate, mask);
+    return physics_->CheckSphere(WorldAttackPoint(), attackRadius * searchRate, static_cast<uint32_t>(mask));
 }
 
 platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {
-    Physics::OverlapSphereNonAlloc(WorldAttackPoint(), radius, hits_, searchMask);
+    physics_->OverlapSphere(WorldAttackPoint(), radius, static_cast<uint32_t>(searchMask), hits_);
     const Vector3 own = transform()->position();
     platform::Transform* best = nullptr;
     float bestDistance = 0;
@@ -58,7 +57,7 @@ bool AttackBehaviour::PrepareAttack() {
 }
 
 bool AttackBehaviour::Attack() {
-    if (Physics::OverlapSphereNonAlloc(WorldAttackPoint(), attackRadius, hits_, mask) == 0)
+    if (physics_->OverlapSphere(WorldAttackPoint(), attackRadius, static_cast<uint32_t>(mask), hits_) == 0)
         return false;
     Entity* entity = hits_.front()->GetComponentInParent<Entity>();
     if (!entity)

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace Utility {
 class Timer;
@@ -59,7 +60,8 @@ private:
     void NarrowSearch();
 
     bool attacking_ = false;
-    std::vector<platform::Collider*> hits_;   // reused by the sphere queries
-    std::shared_ptr<Utility::Timer> cycle_;   // the attack cycle, restarted by each PrepareAttack
-    std::shared_ptr<Utility::Timer> narrow_;  // ends the last widening of the search
+    platform::PhysicsSystem* physics_ = nullptr;  // this world's, found on creation
+    std::vector<platform::Collider*> hits_;       // reused by the sphere queries
+    std::shared_ptr<Utility::Timer> cycle_;       // the attack cycle, restarted by each PrepareAttack
+    std::shared_ptr<Utility::Timer> narrow_;      // ends the last widening of the search
 };

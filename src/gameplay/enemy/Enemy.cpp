@@ -61,6 +61,9 @@ void Enemy::OnInit() {
     attackBehaviour_ = go->GetComponent<AttackBehaviour>();
     anim_ = go->GetComponentInChildren<EnemyAnimator>(true);
     renderer_ = go->GetComponentInChildren<platform::Renderer>(true);
+    const platform::Rigidbody* carrier = go->GetComponentInParent<platform::Rigidbody>();
+    ownsItsBody_ = collider_ && go->GetComponentsInChildren<platform::Collider>(true).size() == 1 &&
+                   (!carrier || carrier == body_.Get());
 
     if (platform::Renderer* r = renderer_.Get())
         mat_Defalut = r->sharedMaterial();

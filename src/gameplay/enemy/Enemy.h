@@ -54,6 +54,9 @@ public:
     platform::Renderer* renderer() const;
     /// The enemy's own collider (same scene object); off while it dies.
     platform::Collider* collider() const;
+    /// Whether that collider is the only shape of its physics body and the enemy's only
+    /// collider: the body then stands for the enemy alone in the physics world.
+    bool OwnsItsBody() const { return ownsItsBody_; }
     /// The enemy's normal look: the renderer's material on creation.
     const platform::MaterialPtr& DefaultMaterial() const { return mat_Defalut; }
 
@@ -96,6 +99,7 @@ private:
     platform::Handle<platform::Renderer> renderer_;
     platform::Handle<AttackBehaviour> attackBehaviour_;
     platform::Handle<platform::Transform> target_;
+    bool ownsItsBody_ = false;
     platform::NavMeshPath path_;
     platform::MaterialPtr mat_Defalut;
     platform::Color color_Defalut{1};

@@ -4,12 +4,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/physics/Physics.h"
 
 using platform::Vector3;
 
 void Bullet::Awake() {
     trail = gameObject()->GetComponentInChildren<platform::TrailRenderer>(true);
+    physics = &platform::PhysicsSystem::Of(world());
 }
 
 void Bullet::Fire(Vector3 startPoint, Vector3 direction, float lifeSeconds) {
@@ -29,7 +29,7 @@ void Bullet::Update() {
     const Vector3 step = currentPos - lastPos;
     const float length = platform::Magnitude(step);
     if (length > 0) {
-        if (auto hit = platform::Physics::Raycast(lastPos, step, length, ~ignoreMask)) {
+        if (auto hit = physics->Raycast(lastPos, step, length, static_cast<uint32_t>(~ignoreMask))) {
             OnHit(*hit);
             return;
         }

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -42,4 +43,5 @@ private:
     // Counted here instead of a timer per shot, so that firing allocates nothing.
     float lifeLeft = 0;
     BulletPool* pool = nullptr;
+    platform::PhysicsSystem* physics = nullptr;  // this world's, found on creation
 };

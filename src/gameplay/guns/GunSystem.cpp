@@ -12,7 +12,7 @@
 #include "gameplay/waves/EnemyManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Instantiate.h"
 #include "save/GameSaver.h"
@@ -21,7 +21,6 @@ using platform::Vector3;
 
 namespace {
 constexpr std::size_t kCandidateCapacity = 256;
-constexpr float kRayReach = 1;  // metres a first sight ray goes past its candidate's position
 }  // namespace
 
 void GunSystem::EditableFields(GunSystem& g, platform::FieldVisitor& v) {
@@ -34,6 +33,7 @@ void GunSystem::Awake() {
     candidateDistances.reserve(kCandidateCapacity);
     others.reserve(kCandidateCapacity);
     tried.reserve(kCandidateCapacity);
+    physics = &platform::PhysicsSystem::Of(world());
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
     gunIndex = saver.Record().gun.gunIndex;
@@ -91,12 +91,16 @@ platform::Transform* GunSystem::Search() {
     candidateDistances.clear();
     const Core* core = Core::Instance();
     const EnemyManager* enemies = core ? core->EnemyManager() : nullptr;
-    if (const Utility::Pool<Enemy*>* pool = enemies ? enemies->pool : nullptr) {
+    const Utility::Pool<Enemy*>* pool = enemies ? enemies->pool : nullptr;
+    std::size_t bodiesWeighed = 0;  // enemies whose body is theirs alone, in range or not
+    if (pool) {
         for (Enemy* e : pool->ActiveList()) {
             platform::Collider* c = e ? e->collider() : nullptr;
             if (!c || !c->enabled() || c->isTrigger() || !c->gameObject()->activeInHierarchy() ||
                 !(g->targetMask & (1 << c->gameObject()->layer())))
                 continue;
+            if (e->OwnsItsBody())
+                ++bodiesWeighed;
             const float d = platform::Distance(c->transform()->position(), pos);
             if (d > g->attackRange)
                 continue;
@@ -104,13 +108,23 @@ platform::Transform* GunSystem::Search() {
             candidateDistances.push_back(d);
         }
         target = NearestInSight(*g, pos, best, target);
+        // The query below would return colliders on the target layers overlapping a sphere of
+        // the best distance. With a target within range, every enemy of the pool nearer than it
+        // has had its ray; when those enemies also own every body on the target layers, the
+        // query could bring nothing new: leave it out. (Without a target, or with one whose
+        // object stands past the range, an enemy past the range may still reach into it.)
+        if (target && best <= g->attackRange &&
+            physics->world().CountOnLayers(static_cast<uint32_t>(g->targetMask)) == bodiesWeighed) {
+            lastTarget = target;
+            return target;
+        }
     }
 
     // Then whatever else stands on the target layers near enough to matter (objects of other
     // kinds, enemies outside the pool): the query need only reach as far as the best target,
     // since a collider reaches at least as near as its object's position.
     const float reach = target ? best : g->attackRange;
-    const int n = platform::Physics::OverlapSphereNonAlloc(pos, reach, others, g->targetMask);
+    const int n = physics->OverlapSphere(pos, reach, static_cast<uint32_t>(g->targetMask), others);
     candidates.clear();
     candidateDistances.clear();
     for (int i = 0; i < n; ++i) {
@@ -143,17 +157,17 @@ platform::Transform* GunSystem::NearestInSight(const Gun& g, Vector3 pos, float&
                 next = i;
         if (next < 0)
             break;
-        const float reach = candidateDistances[static_cast<std::size_t>(next)] + kRayReach;
+        const float reach = candidateDistances[static_cast<std::size_t>(next)];
         candidateDistances[static_cast<std::size_t>(next)] = kTried;
         platform::Collider* c = candidates[static_cast<std::size_t>(next)];
         tried.push_back(c);
         const Vector3 toward = c->transform()->position() - pos;
         // The first hit within a stretch of the ray is its first hit over the whole length, so
-        // the ray goes just past the candidate first, through fewer of the crowd's shapes.
-        auto hit = reach < g.attackRange ? platform::Physics::Raycast(eye, toward, reach, ~g.ignoreMask)
-                                         : std::nullopt;
+        // the ray goes as far as the candidate first, through fewer of the crowd's shapes.
+        const auto mask = static_cast<uint32_t>(~g.ignoreMask);
+        auto hit = reach < g.attackRange ? physics->Raycast(eye, toward, reach, mask) : std::nullopt;
         if (!hit)
-            hit = platform::Physics::Raycast(eye, toward, g.attackRange, ~g.ignoreMask);
+            hit = physics->Raycast(eye, toward, g.attackRange, mask);
         if (!hit || !hit->transform || !hit->transform->gameObject()->CompareTag(targetTag))
             continue;
         const float d = platform::Distance(hit->transform->position(), pos);

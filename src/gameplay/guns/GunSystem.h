@@ -11,6 +11,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Prefab.h"
 
 namespace platform {
@@ -66,5 +67,6 @@ private:
     std::vector<platform::Collider*> others;      // the target layers' colliders near enough
     std::vector<platform::Collider*> tried;       // candidates whose sight ray this search cast
     platform::Handle<platform::Transform> lastTarget;
+    platform::PhysicsSystem* physics = nullptr;  // this world's, found on creation
     long long lastSearchFrame = -1;
 };

@@ -210,6 +210,7 @@ bool Animator::FireEvents(const AnimatorState& s, float from, float to, bool inc
     if (s.events.empty())
         return true;
     const unsigned serial = serial_;
+    std::shared_ptr<const AnimatorController> keep;  // a receiver may swap the controller
     auto due = [&](float t) { return (includeFrom ? t >= from : t > from) && t <= to; };
     // Loop numbers in double and capped, so a huge speed cannot overflow them.
     double firstLoop = 0, lastLoop = 0;
@@ -222,6 +223,8 @@ bool Animator::FireEvents(const AnimatorState& s, float from, float to, bool inc
             float t = static_cast<float>(loop * s.length + e.time);
             if (!due(t))
                 continue;
+            if (!keep)
+                keep = controller_;
             if (!gameObject()->SendMessage(e.function, e.stringParameter))
                 Warn("event '" + e.function + "' of state '" + s.name + "' has no receiver");
             // A receiver may destroy the object or switch the state: the rest of this clip is void.
@@ -284,7 +287,6 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, float prev, float no
 void Animator::Step(float seconds) {
     if (!controller_ || state_ < 0 || IsDestroyPending())
         return;
-    const auto keep = controller_;  // an event receiver may swap the controller mid-step
     const AnimatorState& s = controller_->states()[static_cast<std::size_t>(state_)];
     // Capped far beyond any real frame, so absurd speeds cannot push the clock to infinity.
     const float advance = seconds > 0 ? std::min(seconds * speed_ * s.speed, 1e3f * s.length) : 0.0f;

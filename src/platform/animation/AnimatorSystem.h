@@ -28,7 +28,7 @@ public:
 private:
     World& world_;
     std::vector<Handle<Animator>> animators_;
-    std::vector<Handle<Animator>> stepping_;  // this frame's snapshot, kept for its capacity
+    bool stepping_ = false;  // inside AfterUpdate's loop
 };
 
 }  // namespace platform

@@ -61,6 +61,8 @@ public:
     int Layer(BodyId id) const;
     /// Moves the body to layer (0..31; others are ignored).
     void SetLayer(BodyId id, int layer);
+    /// How many bodies in the world are on the layers of mask, enabled or not.
+    std::size_t CountOnLayers(uint32_t mask) const;
 
     /// Puts the body at a pose at once (no velocity from the jump); wakes a dynamic body.
     void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
@@ -143,8 +145,6 @@ private:
     void ApplyFilter(Body& body);
     void CollectTriggerEvents();
     BodyId IdOfSlot(uint32_t slot) const;
-    /// How many bodies in the world are on the layers of mask.
-    std::size_t CountOnLayers(uint32_t mask) const;
     /// Runs a sphere query against each body on the layers of mask in turn instead of through
     /// the broadphase; the same bodies pass and the same contacts are reported.
     template <class Overlap>

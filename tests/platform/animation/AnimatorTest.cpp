@@ -301,6 +301,55 @@ TEST_F(AnimatorTest, ReceiverThatDestroysItsObjectOrSwitchesStateEndsTheStepSafe
     EXPECT_EQ(State(), "Sprint");
 }
 
+// Receivers that destroy other animators' objects at once, or make new animators, in the middle
+// of the animators' step: every other animator still steps that frame, a new one from the next.
+TEST_F(AnimatorTest, ReceiversThatDestroyOrMakeAnimatorsMidStepLeaveTheOthersStepped) {
+    class Spawner : public Component {
+    public:
+        std::vector<GameObject*> victims;
+        Animator* made = nullptr;
+        double firedAt = -1;
+        void Awake() override {
+            RegisterMessage("CallBack", [this](const std::string&) {
+                firedAt = world().time().time();
+                for (GameObject* v : victims)
+                    world().DestroyImmediate(v);
+                victims.clear();
+                if (!made)
+                    made = world().CreateGameObject("made")->AddComponent<Animator>();
+            });
+        }
+    };
+    // The first attacker's event destroys the next two and makes a new animator; the last
+    // attacker comes after them in the step and must still hear its event in the same frame.
+    GameObject* first = Make("first");
+    auto* spawner = first->AddComponent<Spawner>();
+    std::vector<Animator*> attackers{first->AddComponent<Animator>()};
+    std::vector<Relay*> relays;
+    for (const char* name : {"second", "third", "last"}) {
+        GameObject* g = Make(name);
+        relays.push_back(g->AddComponent<Relay>());
+        attackers.push_back(g->AddComponent<Animator>());
+        if (std::string(name) != "last")
+            spawner->victims.push_back(g);
+    }
+    for (Animator* a : attackers) {
+        a->SetController(anim->controller());
+        a->SetBool("Attacking", true);
+        ASSERT_TRUE(a->Play("Attack"));
+    }
+    Frames(31);  // past the event at 0.5 s, which every attacker reaches in the same frame
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_EQ(world().Find("second"), nullptr);
+    EXPECT_EQ(world().Find("third"), nullptr);
+    ASSERT_EQ(relays.back()->calls.size(), 1u);
+    EXPECT_EQ(relays.back()->calls[0].time, spawner->firedAt);
+    spawner->made->SetController(anim->controller());
+    ASSERT_TRUE(spawner->made->Play("Sprint"));
+    Seconds(0.5);
+    EXPECT_NEAR(spawner->made->GetCurrentAnimatorStateInfo().normalizedTime, 0.5, 0.05);
+}
+
 TEST_F(AnimatorTest, SetControllerByPathLogsTheErrorAndKeepsTheOldController) {
     auto before = anim->controller();
     EXPECT_FALSE(anim->SetController("controllers/Nothing.controller.json"));
