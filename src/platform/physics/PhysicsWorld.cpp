@@ -1132,26 +1132,32 @@ void PhysicsWorld::CastRay(Ray& ray) const {
     low.setMin(to);
     high.setMax(to);
     const btDbvtVolume around = btDbvtVolume::FromMM(low, high);
+    // Nodes are measured as they are put on the walk, so that the ones the ray misses never go
+    // on it, and once more as they come off it once a hit may have shortened the ray.
+    auto meets = [&](const btDbvtNode* node) {
+        if (!Intersect(node->volume, around))
+            return false;
+        const btScalar reach =
+            ray.hasHit() ? std::min(length, (ray.m_closestHitFraction + ray.slack) * length) : length;
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar entry = 1;
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+    };
     std::vector<const btDbvtNode*>& walk = impl_->walk;
     for (const btDbvt& tree : impl_->broadphase.m_sets) {
-        if (!tree.m_root)
+        if (!tree.m_root || !meets(tree.m_root))
             continue;
         walk.clear();
         walk.push_back(tree.m_root);
         while (!walk.empty()) {
             const btDbvtNode* node = walk.back();
             walk.pop_back();
-            if (!Intersect(node->volume, around))
-                continue;
-            const btScalar reach =
-                ray.hasHit() ? std::min(length, (ray.m_closestHitFraction + ray.slack) * length) : length;
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar entry = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach))
+            if (ray.hasHit() && !meets(node))
                 continue;
             if (node->isinternal()) {
-                walk.push_back(node->childs[0]);
-                walk.push_back(node->childs[1]);
+                for (const btDbvtNode* child : node->childs)
+                    if (meets(child))
+                        walk.push_back(child);
                 continue;
             }
             if (ray.m_closestHitFraction == 0)
