@@ -66,26 +66,6 @@ void Animator::Enter(int state, float normalizedTime) {
     ++serial_;
 }
 
-int Animator::Param(int hash, std::string_view label, AnimatorParameterType wanted,
-                    bool triggerAsBool) const {
-    if (!controller_) {
-        Warn("no animator controller, so no parameter '" + std::string(label) + "'");
-        return -1;
-    }
-    int i = controller_->FindParameter(hash);
-    if (i < 0) {
-        Warn("parameter '" + std::string(label) + "' does not exist");
-        return -1;
-    }
-    AnimatorParameterType type = controller_->parameters()[static_cast<std::size_t>(i)].type;
-    if (type != wanted && !(triggerAsBool && type == AnimatorParameterType::Trigger)) {
-        Warn("parameter '" + std::string(label) + "' is a " + std::string(ToString(type)) + ", not a " +
-             std::string(ToString(wanted)));
-        return -1;
-    }
-    return i;
-}
-
 namespace {
 std::string HashLabel(int id) {
     // Appended, not "#" + ...: g++ 12 at -O3 reports a false -Wrestrict on that form.
@@ -95,12 +75,34 @@ std::string HashLabel(int id) {
 }
 }  // namespace
 
+int Animator::Param(int hash, std::string_view label, AnimatorParameterType wanted,
+                    bool triggerAsBool) const {
+    // Parameters set by id have no name to show: the label is made only for a warning.
+    auto shown = [&] { return label.empty() ? HashLabel(hash) : std::string(label); };
+    if (!controller_) {
+        Warn("no animator controller, so no parameter '" + shown() + "'");
+        return -1;
+    }
+    int i = controller_->FindParameter(hash);
+    if (i < 0) {
+        Warn("parameter '" + shown() + "' does not exist");
+        return -1;
+    }
+    AnimatorParameterType type = controller_->parameters()[static_cast<std::size_t>(i)].type;
+    if (type != wanted && !(triggerAsBool && type == AnimatorParameterType::Trigger)) {
+        Warn("parameter '" + shown() + "' is a " + std::string(ToString(type)) + ", not a " +
+             std::string(ToString(wanted)));
+        return -1;
+    }
+    return i;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Bool); i >= 0)
         values_[i].b = value;
 }
 void Animator::SetBool(int id, bool value) {
-    if (int i = Param(id, HashLabel(id), AnimatorParameterType::Bool); i >= 0)
+    if (int i = Param(id, {}, AnimatorParameterType::Bool); i >= 0)
         values_[i].b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
@@ -108,7 +110,7 @@ bool Animator::GetBool(std::string_view name) const {
     return i >= 0 && values_[i].b;
 }
 bool Animator::GetBool(int id) const {
-    int i = Param(id, HashLabel(id), AnimatorParameterType::Bool, true);
+    int i = Param(id, {}, AnimatorParameterType::Bool, true);
     return i >= 0 && values_[i].b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
@@ -116,7 +118,7 @@ void Animator::SetFloat(std::string_view name, float value) {
         values_[i].f = value;
 }
 void Animator::SetFloat(int id, float value) {
-    if (int i = Param(id, HashLabel(id), AnimatorParameterType::Float); i >= 0)
+    if (int i = Param(id, {}, AnimatorParameterType::Float); i >= 0)
         values_[i].f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
@@ -124,7 +126,7 @@ float Animator::GetFloat(std::string_view name) const {
     return i >= 0 ? values_[i].f : 0.0f;
 }
 float Animator::GetFloat(int id) const {
-    int i = Param(id, HashLabel(id), AnimatorParameterType::Float);
+    int i = Param(id, {}, AnimatorParameterType::Float);
     return i >= 0 ? values_[i].f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
@@ -132,7 +134,7 @@ void Animator::SetInteger(std::string_view name, int value) {
         values_[i].i = value;
 }
 void Animator::SetInteger(int id, int value) {
-    if (int i = Param(id, HashLabel(id), AnimatorParameterType::Int); i >= 0)
+    if (int i = Param(id, {}, AnimatorParameterType::Int); i >= 0)
         values_[i].i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
@@ -140,7 +142,7 @@ int Animator::GetInteger(std::string_view name) const {
     return i >= 0 ? values_[i].i : 0;
 }
 int Animator::GetInteger(int id) const {
-    int i = Param(id, HashLabel(id), AnimatorParameterType::Int);
+    int i = Param(id, {}, AnimatorParameterType::Int);
     return i >= 0 ? values_[i].i : 0;
 }
 void Animator::SetTrigger(std::string_view name) {
@@ -148,7 +150,7 @@ void Animator::SetTrigger(std::string_view name) {
         values_[i].b = true;
 }
 void Animator::SetTrigger(int id) {
-    if (int i = Param(id, HashLabel(id), AnimatorParameterType::Trigger); i >= 0)
+    if (int i = Param(id, {}, AnimatorParameterType::Trigger); i >= 0)
         values_[i].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
@@ -156,7 +158,7 @@ void Animator::ResetTrigger(std::string_view name) {
         values_[i].b = false;
 }
 void Animator::ResetTrigger(int id) {
-    if (int i = Param(id, HashLabel(id), AnimatorParameterType::Trigger); i >= 0)
+    if (int i = Param(id, {}, AnimatorParameterType::Trigger); i >= 0)
         values_[i].b = false;
 }
 

@@ -92,7 +92,8 @@ private:
         int i = 0;
         bool b = false;
     };
-    /// The parameter index for a lookup, or -1 after logging why it cannot be used.
+    /// The parameter index for a lookup, or -1 after logging why it cannot be used. label is
+    /// the name asked for; empty for a lookup by id, which the warning shows by its hash.
     int Param(int hash, std::string_view label, AnimatorParameterType wanted,
               bool triggerAsBool = false) const;
     void Warn(const std::string& message) const;
