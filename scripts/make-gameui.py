@@ -83,7 +83,9 @@ def hud(with_forecast, with_areas):
         countdown_children.append(node("Forecast", [rect((0.5, 0), None, (0.5, 0), (0, 0), (800, 80)),
                                                     text("", 48, id="forecastText")]))
     children = [
-        node("LevelName", [rect((0.5, 1), None, (0.5, 1), (0, -40), (640, 90)), text("", 52, id="levelName")]),
+        # On a backdrop like the coins': the arena under it may be light or dark.
+        node("LevelName", [rect((0.5, 1), None, (0.5, 1), (0, -40), (300, 90)), image("#00000066", "panel", raycast=False)],
+             [node("Caption", [stretch(), text("", 52, id="levelName")])]),
         node("Coins", [rect((0, 1), None, (0, 1), (30, -40), (320, 90)),
                        {"type": "UIGameResource", "fields": {"m_icon": "coinIcon", "m_count": "coinCount",
                                                              "m_itemID": 2010101}}], [

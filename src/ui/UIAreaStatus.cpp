@@ -64,7 +64,7 @@ void UIAreaStatus::Show() {
     for (int i = 0; i < probe->AreaCount(); ++i) {
         if (i > 0)
             lines += '\n';
-        lines += "区域" + std::to_string(i + 1) + " " + std::string(probe->State(i));
+        lines += "区域" + std::to_string(i + 1) + (probe->IsSealed(i) ? " 已封堵" : " 畅通");
     }
     shownAreas_ = probe->AreaCount();
     text->SetText(std::move(lines));

@@ -1,5 +1,6 @@
 // In a level without a gun, whether each spawn area can still reach the home zone: one line
-// per area, "sealed" once pushed obstacles cut every path from it, else "open". Empty in
+// per area, "区域N 已封堵" (sealed) once pushed obstacles cut every path from it, else
+// "区域N 畅通" (open), in the interface's language. Empty in
 // levels with a gun and in levels without a path probe.
 #pragma once
 

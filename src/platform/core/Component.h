@@ -46,13 +46,18 @@ public:
     /// Calls the handler registered under name; false when there is none.
     bool ReceiveMessage(const std::string& name, const std::string& arg);
 
-    // Lifecycle hooks.
+    /// The per-frame calls, each with its own list of callees in the world.
+    enum class Call : std::uint8_t { FixedUpdate, Update, LateUpdate };
+    static constexpr std::size_t kCallCount = 3;
+
+    // Lifecycle hooks. The per-frame ones are not called again on a component whose type does
+    // not override them (the base versions say so), so an override must not call them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { NotCalled(Call::Update); }
+    virtual void LateUpdate() { NotCalled(Call::LateUpdate); }
+    virtual void FixedUpdate() { NotCalled(Call::FixedUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -62,11 +67,20 @@ public:
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
 
+    /// Whether the world still calls this per-frame hook (false once the base version ran).
+    bool IsCalled(Call call) const { return (calls_ & Bit(call)) != 0; }
+
 private:
     friend class GameObject;
     friend class World;
     friend class ComponentIndex;
     friend class RoutineScheduler;
+    friend class CallList;
+
+    static constexpr std::uint8_t Bit(Call call) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(call));
+    }
+    void NotCalled(Call call) { calls_ &= static_cast<std::uint8_t>(~Bit(call)); }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -80,6 +94,11 @@ private:
     unsigned long long indexSerial_ = 0;
     std::uint32_t indexGroup_ = ~std::uint32_t{0};
     std::size_t indexSlot_ = 0;
+    // The per-frame hooks its type overrides, as far as known (all until the base one runs),
+    // and its place in the world's list for each (CallList).
+    std::uint8_t calls_ = 0b111;
+    std::uint8_t callWhere_[kCallCount] = {};
+    std::uint32_t callSlot_[kCallCount] = {};
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

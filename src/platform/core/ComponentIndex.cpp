@@ -27,6 +27,7 @@ void ComponentIndex::Add(Component* c) {
     c->indexSerial_ = nextSerial_++;
     c->indexGroup_ = it->second;
     c->indexSlot_ = g.items.size();
+    c->calls_ = g.calls;
     g.items.push_back(c);
     if (isNew) {
         for (auto& q : queries_)
@@ -47,20 +48,25 @@ void ComponentIndex::Remove(Component* c) {
     if (c->indexSlot_ >= g.items.size() || g.items[c->indexSlot_] != c)
         return;
     g.items[c->indexSlot_] = nullptr;
-    if (!g.holes) {
-        g.holes = true;
+    if (g.holes++ == 0)
         withHoles_.push_back(&g);
-    }
 }
 
 void ComponentIndex::Compact() {
+    std::size_t kept = 0;
     for (Group* g : withHoles_) {
-        g->holes = false;
-        std::erase(g->items, nullptr);
-        for (std::size_t i = 0; i < g->items.size(); ++i)
+        if (g->holes * 4 < g->items.size()) {
+            withHoles_[kept++] = g;
+            continue;
+        }
+        g->holes = 0;
+        auto first = std::find(g->items.begin(), g->items.end(), nullptr);
+        const std::size_t from = static_cast<std::size_t>(first - g->items.begin());
+        g->items.erase(std::remove(first, g->items.end(), nullptr), g->items.end());
+        for (std::size_t i = from; i < g->items.size(); ++i)
             g->items[i]->indexSlot_ = i;
     }
-    withHoles_.clear();
+    withHoles_.resize(kept);
 }
 
 ComponentIndex::Query& ComponentIndex::MakeQuery(std::size_t id, bool (*matches)(const Component*)) {

@@ -27,8 +27,15 @@ public:
     void Add(Component* c);
     /// Takes a component out; its slot stays empty until Compact.
     void Remove(Component* c);
-    /// Closes the slots left by removals (the world calls it at the end of a frame).
+    /// Closes the slots left by removals in the groups where they have become a quarter of it
+    /// (the world calls it at the end of a frame).
     void Compact();
+    /// Remembers for c's type the per-frame hooks c was found not to override, so the next
+    /// components of that type are not called for them at all.
+    void LearnCalls(const Component* c) {
+        if (c->indexGroup_ < groups_.size())
+            groups_[c->indexGroup_]->calls &= c->calls_;
+    }
 
     /// The first component in creation order that is a T and passes keep, or null.
     template <class T, class Keep>
@@ -87,7 +94,8 @@ private:
     struct Group {
         std::vector<Component*> items;  // creation order; null where one was removed
         std::vector<Query*> untested;   // asked for while this group was empty
-        bool holes = false;
+        std::size_t holes = 0;          // null slots
+        std::uint8_t calls = 0b111;     // per-frame hooks the type may override (Component::calls_)
     };
     struct Query {
         bool (*matches)(const Component*) = nullptr;

@@ -57,6 +57,9 @@ int RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::Sweep() {
+    if (ended_ == 0)
+        return;
+    ended_ = 0;
     std::erase_if(routines_, [this](auto& e) {
         if (e->done)
             byId_.erase(e->id);
@@ -69,11 +72,15 @@ void RoutineScheduler::DestroyAll() {
         Destroy(*e);
     routines_.clear();
     byId_.clear();
+    ended_ = 0;
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
-    if (!e.done && !e.ownerAlive.expired())
-        --e.owner->routineCount_;
+    if (!e.done) {
+        ++ended_;
+        if (!e.ownerAlive.expired())
+            --e.owner->routineCount_;
+    }
     // Free the nested chain from the innermost routine outwards.
     std::vector<Routine::Handle> chain;
     for (Routine::Handle h = e.top; h; h = h.promise().child)

@@ -56,6 +56,7 @@ private:
     const Time& time_;
     Console& console_;
     std::vector<std::unique_ptr<Entry>> routines_;
+    std::size_t ended_ = 0;  // done entries not yet swept
     std::unordered_map<unsigned long long, Entry*> byId_;
     unsigned long long nextId_ = 1;
 };

@@ -139,7 +139,9 @@ void World::DeliverEnable(Component* c) {
         return;
     }
     c->enabledCalled_ = true;
-    if (!c->started_ && !c->startQueued_) {
+    if (c->started_)
+        Track(c);
+    else if (!c->startQueued_) {
         c->startQueued_ = true;
         pendingStart_.emplace_back(c);
     }
@@ -154,6 +156,8 @@ void World::DeliverDisable(Component* c) {
     if (!c->enabledCalled_)
         return;
     c->enabledCalled_ = false;
+    // Before the hook: OnDisable may enable it again.
+    Untrack(c);
     try {
         c->OnDisable();
     } catch (const std::exception& e) {
@@ -215,9 +219,29 @@ void World::DestroyComponentNow(Component* c) {
             ReportException("OnDestroy", e);
         }
     }
-    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c)
+    Untrack(c);
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
+        ++componentHoles_;
+    }
     index_.Remove(c);
+}
+
+void World::Track(Component* c) {
+    if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy() || c->IsDestroyPending())
+        return;
+    if (c->IsCalled(Component::Call::FixedUpdate))
+        fixedCalls_.Join(c);
+    if (c->IsCalled(Component::Call::Update))
+        updateCalls_.Join(c);
+    if (c->IsCalled(Component::Call::LateUpdate))
+        lateCalls_.Join(c);
+}
+
+void World::Untrack(Component* c) {
+    fixedCalls_.Leave(c);
+    updateCalls_.Leave(c);
+    lateCalls_.Leave(c);
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -464,10 +488,7 @@ void World::Step(double realDelta) {
     RunStarts();
 
     phase_ = Phase::Update;
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
-            c->Update();
-    });
+    RunCalls<Component::Call::Update>(updateCalls_);
 
     phase_ = Phase::Routines;
     routines_.Run(false);
@@ -475,10 +496,7 @@ void World::Step(double realDelta) {
     phase_ = Phase::LateUpdate;
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
-            c->LateUpdate();
-    });
+    RunCalls<Component::Call::LateUpdate>(lateCalls_);
 
     phase_ = Phase::Render;
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -487,13 +505,19 @@ void World::Step(double realDelta) {
     phase_ = Phase::EndOfFrame;
     routines_.Run(true);
     FlushDestroys();
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        components_[i]->worldIndex_ = i;
+    // Once holes are half the list, so a frame that destroys a few objects does not walk all.
+    if (componentHoles_ > 0 && componentHoles_ * 2 >= components_.size()) {
+        auto first = std::find(components_.begin(), components_.end(), nullptr);
+        std::size_t from = static_cast<std::size_t>(first - components_.begin());
+        components_.erase(std::remove(first, components_.end(), nullptr), components_.end());
+        for (std::size_t i = from; i < components_.size(); ++i)
+            components_[i]->worldIndex_ = i;
+        componentHoles_ = 0;
+    }
     index_.Compact();
     BRELKA_VALIDATE(std::all_of(components_.begin(), components_.end(),
                                 [](const Component* c) {
-                                    return c->gameObject() && !c->gameObject()->IsDestroyPending();
+                                    return !c || (c->gameObject() && !c->gameObject()->IsDestroyPending());
                                 }),
                     "a destroyed object's component is still stepped");
     routines_.Sweep();
@@ -507,6 +531,33 @@ void World::Step(double realDelta) {
     phase_ = Phase::Idle;
 }
 
+template <Component::Call call>
+void World::RunCalls(CallList& list) {
+    list.Run([this, &list](Component* c) {
+        // Kept from the lists' own rules: a component destroyed or turned off earlier in the
+        // pass may still hold its place until the list notices.
+        if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy() || c->IsDestroyPending())
+            return;
+        {
+            HookScope scope(c);
+            try {
+                if constexpr (call == Component::Call::FixedUpdate)
+                    c->FixedUpdate();
+                else if constexpr (call == Component::Call::Update)
+                    c->Update();
+                else
+                    c->LateUpdate();
+            } catch (const std::exception& e) {
+                ReportException("frame", e);
+            }
+        }
+        if (!c->IsCalled(call)) {
+            list.Leave(c);
+            index_.LearnCalls(c);
+        }
+    });
+}
+
 void World::RunFixedSteps() {
     const double dt = time_.fixedDeltaTime_;
     // A small tolerance keeps 0.02 steps from slipping a frame through float rounding.
@@ -514,10 +565,7 @@ void World::RunFixedSteps() {
         time_.fixedTime_ += dt;
         // Components set forces and velocities first; the physics step then applies them and
         // delivers the trigger contacts it found.
-        ForEachComponent([](Component* c) {
-            if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
-                c->FixedUpdate();
-        });
+        RunCalls<Component::Call::FixedUpdate>(fixedCalls_);
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->FixedStep(static_cast<float>(dt));
     }
@@ -538,6 +586,8 @@ void World::RunStarts() {
             if (!c->enabled_ || !c->gameObject_->activeInHierarchy())
                 continue;  // queued again on enable
             c->started_ = true;
+            // Before Start, which may disable it again.
+            Track(c);
             try {
                 c->Start();
             } catch (const std::exception& e) {
@@ -588,6 +638,18 @@ void World::Quit() {
 std::size_t World::ComponentCount() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
                                                   [](Component* c) { return c && !c->IsDestroyPending(); }));
+}
+
+std::size_t World::CalleeCount(Component::Call call) const {
+    switch (call) {
+        case Component::Call::FixedUpdate:
+            return fixedCalls_.size();
+        case Component::Call::Update:
+            return updateCalls_.size();
+        case Component::Call::LateUpdate:
+            return lateCalls_.size();
+    }
+    return 0;
 }
 
 // Routines ---------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Assert.h"
+#include "platform/core/CallList.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Console.h"
 #include "platform/core/GameObject.h"
@@ -210,6 +211,9 @@ public:
 
     /// Number of live components (diagnostics).
     std::size_t ComponentCount() const;
+    /// Number of components a per-frame hook goes to: started, enabled, on an active object,
+    /// and of a type that has the hook (diagnostics; a frame's cost follows these).
+    std::size_t CalleeCount(Component::Call call) const;
 
 private:
     friend class GameObject;
@@ -234,6 +238,12 @@ private:
     void SweepReleased();
     void RunFixedSteps();
     void RunStarts();
+    /// Puts a started, enabled, active component in the lists of the per-frame hooks it has.
+    void Track(Component* c);
+    /// Takes it out of all of them.
+    void Untrack(Component* c);
+    template <Component::Call call>
+    void RunCalls(CallList& list);
     template <class F>
     void ForEachComponent(F&& f);
     void ReportException(const char* where, const std::exception& e);
@@ -255,8 +265,13 @@ private:
     std::thread::id mainThread_ = std::this_thread::get_id();
     SceneList scenes_{*this};
 
-    std::vector<Component*> components_;  // creation order; null slots compacted at frame end
-    mutable ComponentIndex index_;        // the same by type, for finds (a find updates its cache)
+    std::vector<Component*> components_;  // creation order; null slots closed once they are half
+    std::size_t componentHoles_ = 0;      // null slots in components_
+    // The components each per-frame hook goes to, so a frame walks only those.
+    CallList fixedCalls_{Component::Call::FixedUpdate};
+    CallList updateCalls_{Component::Call::Update};
+    CallList lateCalls_{Component::Call::LateUpdate};
+    mutable ComponentIndex index_;  // the same by type, for finds (a find updates its cache)
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;
     std::vector<Handle<Component>> pendingStart_;

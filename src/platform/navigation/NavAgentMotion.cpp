@@ -17,6 +17,15 @@ constexpr int kMaxCorners = 8;
 constexpr float kArrived = 1e-3f;
 // A destination this close (metres) to the one an agent arrived at is the same spot.
 constexpr float kSameSpot = 0.1f;
+// A destination within this distance (metres) of the last searched one is followed by moving
+// the corridor's end along the mesh instead of searching again. The bound keeps a corridor
+// bent by many such moves from straying far from the shortest way.
+constexpr float kFollowRange = 1.5f;
+// A followed corridor end this close (metres, on the ground plane) to the destination reached it.
+constexpr float kFollowReached = 0.01f;
+
+// Half width (metres) of the first box searched for an agent's polygon after a carve.
+constexpr float kUnderfoot = 0.25f;
 
 // Mend's scratch, shared by the agents of a thread: the corridor being mended, one bridge.
 thread_local std::vector<std::uint32_t> g_kept;
@@ -37,9 +46,13 @@ NavAgentMotion& NavAgentMotion::operator=(NavAgentMotion&&) noexcept = default;
 
 bool NavAgentMotion::Resnap(TiledNavMesh& mesh) {
     TiledNavMesh::Location here;
-    // A carve can swallow the agent's spot: look wider than a query does before giving up.
-    const glm::vec3 wide = mesh.settings().queryHalfExtents * glm::vec3(4.0f, 1.0f, 4.0f);
-    if (!mesh.FindNearest(position_, here) && !mesh.FindNearest(position_, wide, here)) {
+    // The agent stood on the mesh: its new polygon is almost always right under it, and a
+    // small box visits few polygons. A carve can swallow the spot: look wider before giving up.
+    const glm::vec3 query = mesh.settings().queryHalfExtents;
+    const glm::vec3 under(std::min(query.x, kUnderfoot), query.y, std::min(query.z, kUnderfoot));
+    const glm::vec3 wide = query * glm::vec3(4.0f, 1.0f, 4.0f);
+    if (!mesh.FindNearest(position_, under, here) && !mesh.FindNearest(position_, here) &&
+        !mesh.FindNearest(position_, wide, here)) {
         onMesh_ = false;
         hasPath_ = false;
         status_ = NavMeshPathStatus::PathInvalid;
@@ -57,6 +70,7 @@ bool NavAgentMotion::Resnap(TiledNavMesh& mesh) {
 void NavAgentMotion::Replan(TiledNavMesh& mesh) {
     corridorBroken_ = false;
     ++planCount_;
+    planned_ = destination_;
     TiledNavMesh::Location from{corridor_->getFirstPoly(), position_}, to;
     glm::vec3 end;
     int count = 0;
@@ -72,16 +86,19 @@ void NavAgentMotion::Replan(TiledNavMesh& mesh) {
     const float e[3] = {end.x, end.y, end.z};
     corridor_->setCorridor(e, polys_.data(), count);
     hasPath_ = true;
+}
+
+void NavAgentMotion::UpdateRemaining(TiledNavMesh& mesh) {
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     int ncorners = 0;
     remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
 }
 
-void NavAgentMotion::Refresh(TiledNavMesh& mesh) {
+bool NavAgentMotion::Refresh(TiledNavMesh& mesh, bool measure) {
     mesh.Update();
     if (!onMesh_ || revision_ == mesh.revision()) {
-        return;
+        return false;
     }
     const bool rebuilt = buildRevision_ != mesh.buildRevision();
     revision_ = mesh.revision();
@@ -91,22 +108,27 @@ void NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     // are. An agent whose own polygon is gone is located afresh and mends its corridor; one
     // whose corridor is cut mends it when the budget allows; the rest walk on with their
     // corridors, as one pushed obstacle must not make every agent replan.
+    bool replanned = false;
     if (rebuilt) {
         if (Resnap(mesh) && hasPath_) {
             Replan(mesh);
+            replanned = true;
         }
-        return;
-    }
-    if (!query->isValidPolyRef(corridor_->getFirstPoly(), &mesh.detourFilter())) {
+    } else if (!query->isValidPolyRef(corridor_->getFirstPoly(), &mesh.detourFilter())) {
         const int kept = KeepCorridor();
-        if (Resnap(mesh) && hasPath_ && !Mend(mesh, kept)) {
-            Replan(mesh);
+        if (Resnap(mesh) && hasPath_) {
+            if (!Mend(mesh, kept)) {
+                Replan(mesh);
+            }
+            replanned = true;
         }
-        return;
-    }
-    if (hasPath_ && !corridor_->isValid(corridor_->getPathCount(), query, &mesh.detourFilter())) {
+    } else if (hasPath_ && !corridor_->isValid(corridor_->getPathCount(), query, &mesh.detourFilter())) {
         corridorBroken_ = true;
     }
+    if (replanned && measure && hasPath_) {
+        UpdateRemaining(mesh);
+    }
+    return replanned;
 }
 
 int NavAgentMotion::KeepCorridor() {
@@ -179,10 +201,6 @@ bool NavAgentMotion::Mend(TiledNavMesh& mesh, int count) {
     }
     ++planCount_;
     corridor_->setCorridor(target, polys_.data(), m);
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    int ncorners = 0;
-    remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
     return true;
 }
 
@@ -225,9 +243,38 @@ bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
     // in the next step without moving.
     const bool keepArrived = arrived_ && hasPath_ && glm::length(target - restDestination_) < kSameSpot;
     destination_ = target;
-    Replan(mesh);
+    if (!FollowDestination(mesh)) {
+        Replan(mesh);
+    }
+    if (hasPath_) {
+        UpdateRemaining(mesh);
+    }
     arrived_ = keepArrived && hasPath_;
     return hasPath_;
+}
+
+bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
+    if (!hasPath_ || status_ != NavMeshPathStatus::PathComplete || corridorBroken_ ||
+        !(glm::length(destination_ - planned_) <= kFollowRange)) {
+        return false;
+    }
+    TiledNavMesh::Location to;
+    if (!mesh.FindNearest(destination_, to)) {
+        return false;
+    }
+    const float p[3] = {to.position.x, to.position.y, to.position.z};
+    // The corridor's end walks along the surface from where it was: a wall or a carve between
+    // the two spots stops it short, and a search finds the way round.
+    if (!corridor_->moveTargetPosition(p, mesh.detourQuery(), &mesh.detourFilter())) {
+        return false;
+    }
+    // Reached means in the destination's own polygon (not a floor above or below it) and at it.
+    const float* t = corridor_->getTarget();
+    if (corridor_->getLastPoly() != to.poly ||
+        glm::length(glm::vec2(t[0] - p[0], t[2] - p[2])) > kFollowReached) {
+        return false;
+    }
+    return true;
 }
 
 void NavAgentMotion::MarkArrived() {
@@ -280,7 +327,8 @@ float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsig
 }
 
 void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionParams& params) {
-    Refresh(mesh);
+    // A moving agent measures its way below; only a resting one needs it measured here.
+    bool replanned = Refresh(mesh, false);
     if (corridorBroken_ && hasPath_ && (!params.replanBudget || *params.replanBudget > 0)) {
         if (params.replanBudget)
             --*params.replanBudget;
@@ -288,8 +336,12 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
         if (!Mend(mesh, KeepCorridor())) {
             Replan(mesh);
         }
+        replanned = true;
     }
     if (!onMesh_ || !hasPath_ || stopped_ || !(dt > 0.0f)) {
+        if (replanned && onMesh_ && hasPath_) {
+            UpdateRemaining(mesh);
+        }
         velocity_ = glm::vec3(0.0f);
         speed_ = 0.0f;
         return;

@@ -75,7 +75,8 @@ public:
     /// True from reaching the end of the path (or MarkArrived) until a new destination, a reset
     /// or being pushed beyond the arrival slack; an arrived agent does not walk.
     bool arrived() const { return hasPath_ && arrived_; }
-    /// Paths planned since the agent was made (destinations and repairs after mesh changes).
+    /// Paths planned since the agent was made (destinations and repairs after mesh changes). A
+    /// destination that moved a short walk and was followed by the corridor's end is not one.
     int planCount() const { return planCount_; }
     /// Counts the agent as arrived where it stands (a crowd at a shared destination).
     void MarkArrived();
@@ -83,7 +84,15 @@ public:
 private:
     bool Resnap(TiledNavMesh& mesh);
     void Replan(TiledNavMesh& mesh);
-    void Refresh(TiledNavMesh& mesh);
+    /// Catches up with mesh changes; true when it searched or mended the corridor (then the
+    /// remaining distance is measured again only if measure).
+    bool Refresh(TiledNavMesh& mesh, bool measure = true);
+    /// Measures the way left along the corridor into remaining_.
+    void UpdateRemaining(TiledNavMesh& mesh);
+    /// Moves the end of a complete corridor along the mesh to the new destination when it lies
+    /// a short walk from the planned one; false (the corridor is then to be replanned) when
+    /// it is too far or the walk is blocked short of it.
+    bool FollowDestination(TiledNavMesh& mesh);
     /// Copies the corridor's polygons aside for Mend; returns their count.
     int KeepCorridor();
     /// Rebuilds a complete corridor from the kept polygons, bridging the stale ones (and a new
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<dtPathCorridor> corridor_;
     std::vector<std::uint32_t> polys_;
     glm::vec3 keptTarget_{0.0f};  // where the corridor kept for Mend ended
+    glm::vec3 planned_{0.0f};     // the destination of the last full search
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
     float remaining_ = 0.0f;

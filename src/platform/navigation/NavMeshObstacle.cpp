@@ -13,7 +13,7 @@
 namespace platform {
 
 bool NavMeshObstacle::isCarved() const {
-    return system_ && id_ != 0 && system_->mesh().built();
+    return system_ && id_ != 0 && system_->mesh().built() && system_->mesh().hasObstacle(id_);
 }
 
 void NavMeshObstacle::OnEnable() {
@@ -53,6 +53,11 @@ void NavMeshObstacle::Sync(TiledNavMesh& mesh, bool force) {
     const Vector3 right = t->rotation() * Vector3(1.0f, 0.0f, 0.0f);
     // Detour turns boxes right-handed about +y; read the angle off the transformed x axis.
     const float yaw = std::atan2(-right.z, right.x);
+    if (id_ != 0 && !mesh.hasObstacle(id_)) {
+        // The mesh could not carve a queued move and dropped the obstacle: add it afresh.
+        id_ = 0;
+        force = true;
+    }
     if (!force && carvedCarving_) {
         const Vector3 dh = glm::abs(half - carvedHalf_);
         const float turn = std::fabs(std::remainder(yaw - carvedYaw_, 2.0f * glm::pi<float>()));
@@ -66,7 +71,7 @@ void NavMeshObstacle::Sync(TiledNavMesh& mesh, bool force) {
     carvedHalf_ = half;
     carvedYaw_ = yaw;
     carvedCarving_ = true;
-    if (id_ != 0 && mesh.MoveBoxObstacle(id_, c, half, yaw)) {
+    if (id_ != 0 && (force ? mesh.MoveBoxObstacle(id_, c, half, yaw) : mesh.QueueMove(id_, c, half, yaw))) {
         return;
     }
     id_ = mesh.AddBoxObstacle(c, half, yaw);

@@ -130,7 +130,7 @@ void NavigationSystem::SyncObstacles() {
     for (NavMeshObstacle* obstacle : obstacles_) {
         obstacle->Sync(mesh_, false);
     }
-    mesh_.Update();
+    mesh_.CarveQueuedMoves(kCarveTilesPerFrame, kCarveTilesPerFrame * static_cast<float>(kCarveLagFrames));
 }
 
 void NavigationSystem::AfterUpdate() {

@@ -63,6 +63,14 @@ public:
     int* replanBudget() { return &replanBudget_; }
     /// Replans allowed per frame after obstacles cut corridors.
     static constexpr int kReplansPerFrame = 16;
+    /// Tile rebuilds per frame, on average, spent on carving obstacles that moved. Rebuilding
+    /// tiles, and moving the agents that stood in them onto the new polygons, is most of what a
+    /// pushed crate costs; a carve trailing the crate by a few frames is not something agents
+    /// notice. Enabling, disabling and direct mesh edits act at once, outside the budget.
+    static constexpr float kCarveTilesPerFrame = 0.5f;
+    /// A moving obstacle (the only one moving) is carved at most this many frames after it
+    /// moved, whatever the tiles it touches: the budget's debt is capped to this many frames.
+    static constexpr int kCarveLagFrames = 4;
 
 private:
     friend class NavMeshAgent;

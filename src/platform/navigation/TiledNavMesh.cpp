@@ -94,13 +94,16 @@ private:
 
 // Detour's default query filter visits only polygons with an included flag, and tile-cache
 // polygons start with none.
+// Detour calls it once for every tile it builds, which makes it the tile build counter too.
 struct FlagAllWalkable : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                  unsigned short* polyFlags) override {
+        ++builds;
         for (int i = 0; i < params->polyCount; ++i) {
             polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkableFlag : 0;
         }
     }
+    long builds = 0;
 };
 
 // Keeps Recast's error messages for the build's error text.
@@ -149,6 +152,20 @@ bool IsOriented(float yaw) {
     return std::fabs(std::remainder(yaw, glm::pi<float>())) > 1e-4f;
 }
 
+// The box a carve cuts: the obstacle widened by the agent radius. Vertically it reaches down an
+// agent height (nobody walks under a box lower than that) and up a little, since the mesh surface
+// lies up to a voxel above the floor and a flat box in the floor must still cut it.
+void CarvedBox(const NavMeshBuildSettings& s, glm::vec3 center, glm::vec3 half, glm::vec3& c, glm::vec3& h) {
+    const float below = s.agentHeight;
+    const float above = 2.0f * s.cellHeight;
+    h = half + glm::vec3(s.agentRadius, (below + above) * 0.5f, s.agentRadius);
+    c = center + glm::vec3(0.0f, (above - below) * 0.5f, 0.0f);
+}
+
+bool IsFinite(glm::vec3 center, glm::vec3 half, float yaw) {
+    return std::isfinite(center.x + center.y + center.z + half.x + half.y + half.z + yaw);
+}
+
 }  // namespace
 
 struct TiledNavMesh::Helpers {
@@ -175,9 +192,15 @@ void TiledNavMesh::FreeDetour() {
     tileCache_ = nullptr;
     navMesh_ = nullptr;
     pendingRequests_ = 0;
+    // Without a mesh nothing is carved: every obstacle takes its latest box, for the next build.
     for (auto& [id, obstacle] : obstacles_) {
         obstacle.pieces.clear();
+        if (obstacle.queued) {
+            AdoptQueued(id, obstacle);
+        }
     }
+    queue_.clear();
+    carveBudget_ = 0.0f;
 }
 
 void TiledNavMesh::Clear() {
@@ -526,14 +549,8 @@ bool TiledNavMesh::AddPieces(Obstacle& obstacle) {
     if (!tileCache_) {
         return true;
     }
-    // Carve the agent radius around the box. Vertically, reach down an agent height (nobody
-    // walks under a box lower than that) and up a little, since the mesh surface lies up to a
-    // voxel above the floor and a flat box in the floor must still cut it.
-    const float below = settings_.agentHeight;
-    const float above = 2.0f * settings_.cellHeight;
-    const glm::vec3 h = obstacle.halfExtents +
-                        glm::vec3(settings_.agentRadius, (below + above) * 0.5f, settings_.agentRadius);
-    const glm::vec3 c = obstacle.center + glm::vec3(0.0f, (above - below) * 0.5f, 0.0f);
+    glm::vec3 c, h;
+    CarvedBox(settings_, obstacle.center, obstacle.halfExtents, c, h);
     return AddPiece(c, h, obstacle.yaw, 0, obstacle.pieces);
 }
 
@@ -562,8 +579,7 @@ void TiledNavMesh::RemovePieces(Obstacle& obstacle) {
 TiledNavMesh::ObstacleId TiledNavMesh::AddBoxObstacle(glm::vec3 center, glm::vec3 halfExtents,
                                                       float yawRadians) {
     halfExtents = glm::abs(halfExtents);
-    if (!std::isfinite(center.x + center.y + center.z + halfExtents.x + halfExtents.y + halfExtents.z +
-                       yawRadians)) {
+    if (!IsFinite(center, halfExtents, yawRadians)) {
         return 0;
     }
     Obstacle obstacle{center, halfExtents, yawRadians, {}};
@@ -585,9 +601,12 @@ bool TiledNavMesh::MoveBoxObstacle(ObstacleId id, glm::vec3 center, glm::vec3 ha
         return false;
     }
     halfExtents = glm::abs(halfExtents);
+    if (it->second.queued) {
+        it->second.queued = false;
+        std::erase(queue_, id);
+    }
     RemovePieces(it->second);
-    if (!std::isfinite(center.x + center.y + center.z + halfExtents.x + halfExtents.y + halfExtents.z +
-                       yawRadians)) {
+    if (!IsFinite(center, halfExtents, yawRadians)) {
         obstacles_.erase(it);
         return false;
     }
@@ -607,9 +626,100 @@ bool TiledNavMesh::RemoveObstacle(ObstacleId id) {
     if (it == obstacles_.end()) {
         return false;
     }
+    if (it->second.queued) {
+        std::erase(queue_, id);
+    }
     RemovePieces(it->second);
     obstacles_.erase(it);
     return true;
+}
+
+bool TiledNavMesh::QueueMove(ObstacleId id, glm::vec3 center, glm::vec3 halfExtents, float yawRadians) {
+    auto it = obstacles_.find(id);
+    halfExtents = glm::abs(halfExtents);
+    if (it == obstacles_.end() || !IsFinite(center, halfExtents, yawRadians)) {
+        return false;
+    }
+    Obstacle& obstacle = it->second;
+    obstacle.nextCenter = center;
+    obstacle.nextHalfExtents = halfExtents;
+    obstacle.nextYaw = yawRadians;
+    if (!tileCache_) {
+        obstacle.queued = true;
+        AdoptQueued(id, obstacle);
+    } else if (!obstacle.queued) {
+        obstacle.queued = true;
+        queue_.push_back(id);
+    }
+    return true;
+}
+
+void TiledNavMesh::AdoptQueued(ObstacleId id, Obstacle& obstacle) {
+    obstacle.center = obstacle.nextCenter;
+    obstacle.halfExtents = obstacle.nextHalfExtents;
+    obstacle.yaw = obstacle.nextYaw;
+    obstacle.queued = false;
+    if (!queue_.empty()) {
+        std::erase(queue_, id);
+    }
+}
+
+int TiledNavMesh::TilesOfQueuedMove(const Obstacle& obstacle) const {
+    dtCompressedTileRef tiles[2 * 64];
+    int count = 0;
+    const glm::vec3 centers[2] = {obstacle.center, obstacle.nextCenter};
+    const glm::vec3 halves[2] = {obstacle.halfExtents, obstacle.nextHalfExtents};
+    const float yaws[2] = {obstacle.yaw, obstacle.nextYaw};
+    for (int k = 0; k < 2; ++k) {
+        glm::vec3 c, h;
+        CarvedBox(settings_, centers[k], halves[k], c, h);
+        float bmin[3], bmax[3];
+        ObstacleBounds(c, h, IsOriented(yaws[k]), bmin, bmax);
+        dtCompressedTileRef touched[64];
+        int n = 0;
+        tileCache_->queryTiles(bmin, bmax, touched, &n, 64);
+        const int before = count;
+        // A tile under both boxes is rebuilt once.
+        for (int i = 0; i < n; ++i) {
+            if (std::find(tiles, tiles + before, touched[i]) == tiles + before) {
+                tiles[count++] = touched[i];
+            }
+        }
+    }
+    return count;
+}
+
+void TiledNavMesh::CarveQueuedMoves(float tilesPerCall, float maxDebt) {
+    if (!tileCache_) {
+        return;
+    }
+    tilesPerCall = std::max(tilesPerCall, 0.0f);
+    // Unspent budget is not saved up beyond one call's worth, so a burst of moves after a rest
+    // still spreads out.
+    carveBudget_ = std::min(carveBudget_ + tilesPerCall, tilesPerCall);
+    while (!queue_.empty() && carveBudget_ >= 0.0f) {
+        const ObstacleId id = queue_.front();
+        queue_.erase(queue_.begin());
+        auto it = obstacles_.find(id);
+        if (it == obstacles_.end()) {
+            continue;
+        }
+        Obstacle& obstacle = it->second;
+        const int tiles = TilesOfQueuedMove(obstacle);
+        RemovePieces(obstacle);
+        AdoptQueued(id, obstacle);
+        if (!AddPieces(obstacle)) {
+            // Out of obstacle slots: the owner sees its obstacle gone and adds it afresh.
+            RemovePieces(obstacle);
+            obstacles_.erase(it);
+        }
+        carveBudget_ = std::max(carveBudget_ - static_cast<float>(tiles), -std::max(maxDebt, 0.0f));
+    }
+    Update();
+}
+
+long TiledNavMesh::tileBuildCount() const {
+    return helpers_->process.builds;
 }
 
 void TiledNavMesh::Update() {

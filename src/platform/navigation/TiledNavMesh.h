@@ -65,10 +65,26 @@ public:
     bool MoveBoxObstacle(ObstacleId id, glm::vec3 center, glm::vec3 halfExtents, float yawRadians = 0.0f);
     /// Removes an obstacle; false when id is unknown.
     bool RemoveObstacle(ObstacleId id);
-    /// Obstacles currently registered.
+    /// Obstacles currently registered (a refused queued move unregisters its obstacle).
     int obstacleCount() const { return static_cast<int>(obstacles_.size()); }
+    bool hasObstacle(ObstacleId id) const { return obstacles_.count(id) != 0; }
 
-    /// Rebuilds the tiles touched by obstacle changes since the last call.
+    /// Queues a move of an existing obstacle, carved by a later CarveQueuedMoves (or the next
+    /// build); until then the obstacle stays carved where it was and queries do not wait for it.
+    /// A later move of the same obstacle replaces the queued one and keeps its place in the
+    /// queue. False when id is unknown or the box is not finite (nothing is queued).
+    bool QueueMove(ObstacleId id, glm::vec3 center, glm::vec3 halfExtents, float yawRadians = 0.0f);
+    /// Carves queued moves, oldest first, spending tilesPerCall tile rebuilds per call on
+    /// average: a move is carved when the budget is not in debt and then charges the tiles it
+    /// rebuilds. The debt is capped at maxDebt tiles, so a move waits at most
+    /// ceil(maxDebt / tilesPerCall) calls behind the one carved before it.
+    void CarveQueuedMoves(float tilesPerCall, float maxDebt);
+    /// Moves waiting in the queue.
+    int queuedMoveCount() const { return static_cast<int>(queue_.size()); }
+    /// Tiles rebuilt since the mesh was made (whole builds included), for tools and tests.
+    long tileBuildCount() const;
+
+    /// Rebuilds the tiles touched by obstacle changes since the last call (queued moves wait).
     void Update();
     /// Grows each time the polygons change (build, obstacle carve or removal): a stored polygon
     /// ref from an older revision may be stale.
@@ -103,7 +119,14 @@ private:
         glm::vec3 center, halfExtents;
         float yaw;
         std::vector<unsigned int> pieces;
+        bool queued = false;  // a move to the next box waits in queue_
+        glm::vec3 nextCenter{0.0f}, nextHalfExtents{0.0f};
+        float nextYaw = 0.0f;
     };
+    /// Takes the queued box as the obstacle's own and leaves the queue.
+    void AdoptQueued(ObstacleId id, Obstacle& obstacle);
+    /// Tiles a carve of the obstacle's queued box rebuilds: those of the old and the new box.
+    int TilesOfQueuedMove(const Obstacle& obstacle) const;
     bool AddPieces(Obstacle& obstacle);
     void RemovePieces(Obstacle& obstacle);
     bool AddPiece(glm::vec3 center, glm::vec3 halfExtents, float yaw, int depth,
@@ -120,6 +143,8 @@ private:
     struct Helpers;
     std::unique_ptr<Helpers> helpers_;
     std::unordered_map<ObstacleId, Obstacle> obstacles_;
+    std::vector<ObstacleId> queue_;  // queued moves, oldest first
+    float carveBudget_ = 0.0f;       // tile rebuilds CarveQueuedMoves may spend (< 0: in debt)
     ObstacleId nextObstacle_ = 1;
     int pendingRequests_ = 0;
     int requestLimit_ = 64;

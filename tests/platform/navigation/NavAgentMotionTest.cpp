@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/navigation/NavMeshInput.h"
@@ -135,6 +136,57 @@ TEST_F(NavAgentMotionTest, ArrivedAgentFollowsATargetThatCreepsAwayAndStops) {
     Run(5.0f);
     EXPECT_LT(Flat(agent.position(), before), 0.05f);
     EXPECT_TRUE(agent.arrived());
+}
+
+TEST_F(NavAgentMotionTest, ADestinationMovedAShortWayAtEveryRequestIsFollowedAndReached) {
+    // An enemy asks for its target's position every fourth step while the target walks away.
+    struct Case {
+        const char* what;
+        glm::vec3 (*targetAt)(int request);  // 120 requests
+    };
+    const Case cases[] = {
+        {"walking away east", [](int i) { return glm::vec3(-4.0f + 0.1f * i, 0.0f, 0.0f); }},
+        {"circling the agent's way",
+         [](int i) {
+             const float a = 0.05f * i;
+             return glm::vec3(2.0f + 3.0f * std::cos(a), 0.0f, 3.0f * std::sin(a));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(agent.Warp(mesh, west));
+        ASSERT_TRUE(agent.SetDestination(mesh, c.targetAt(0))) << c.what;
+        const int planned = agent.planCount();
+        constexpr int kRequests = 120;
+        for (int i = 1; i < kRequests; ++i) {
+            ASSERT_TRUE(agent.SetDestination(mesh, c.targetAt(i))) << c.what << " request " << i;
+            EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete) << c.what;
+            for (int k = 0; k < 4; ++k) {
+                agent.Step(mesh, kDt, params);
+            }
+        }
+        // Most requests moved the corridor's end instead of searching again.
+        EXPECT_LT(agent.planCount() - planned, kRequests / 4) << c.what;
+        Run(20.0f);
+        EXPECT_LT(Flat(agent.position(), c.targetAt(kRequests - 1)), 0.05f) << c.what;
+    }
+}
+
+TEST_F(NavAgentMotionTest, ADestinationMovedAShortWayAcrossAWallIsSearchedForRoundIt) {
+    // A thin wall from the south edge to z = 3; the way round it passes its north end.
+    mesh.AddBoxObstacle(glm::vec3(0.0f, 0.5f, -1.0f), glm::vec3(0.05f, 0.5f, 4.0f));
+    const glm::vec3 near(-0.7f, 0.0f, 0.0f), across(0.7f, 0.0f, 0.0f);
+    ASSERT_TRUE(agent.SetDestination(mesh, near));
+    Run(20.0f);
+    ASSERT_LT(Flat(agent.position(), near), 0.3f);
+    const int planned = agent.planCount();
+    ASSERT_TRUE(agent.SetDestination(mesh, across));
+    EXPECT_EQ(agent.planCount(), planned + 1);
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_GT(agent.remainingDistance(), 6.0f);  // up past z = 3 and back, not through the wall
+    bool crossed = false;
+    Run(20.0f, [&](glm::vec3 p) { crossed |= std::abs(p.x) < 0.05f && p.z < 3.0f; });
+    EXPECT_FALSE(crossed);
+    EXPECT_LT(Flat(agent.position(), across), 0.3f);
 }
 
 TEST_F(NavAgentMotionTest, ACarveAwayFromTheCorridorKeepsItAndOneAcrossItReplansWithinTheBudget) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -189,9 +190,63 @@ TEST_F(NavigationSceneTest, ObstacleCarveFollowsItsTransform) {
         t->SetEulerAngles(c.euler);
         t->SetLocalScale(c.scale);
         wall->size = c.size;
-        Frames(1);
+        Frames(NavigationSystem::kCarveLagFrames);
         EXPECT_EQ(PathAcross(), c.expected) << c.what;
     }
+}
+
+TEST_F(NavigationSceneTest, AMovingBoxIsCarvedAFewFramesLateWithinTheTileBudgetAndCompletelyWhereItStops) {
+    floor->size = Vector3(40.0f, 0.5f, 40.0f);  // tiles of 9.6 m; the box stays in one row of them
+    world().ActivateScene(level);
+    GameObject* go = world().CreateGameObject("Crate");
+    std::vector<Vector3> at{Vector3(-15.0f, 0.5f, 4.0f)};
+    go->transform()->SetPosition(at.back());
+    NavMeshObstacle* crate = go->AddComponent<NavMeshObstacle>();
+    // The carve is 2 m wide (the box and the agent radius); moves of 2.5 m never overlap.
+    auto carved = [&](Vector3 p) {
+        Vector3 hit;
+        return !nav().SamplePosition(Vector3(p.x, 0.0f, p.z), 0.2f, hit);
+    };
+    auto newestCarved = [&]() {
+        int newest = -1;
+        for (int j = 0; j < static_cast<int>(at.size()); ++j) {
+            if (carved(at[static_cast<size_t>(j)])) {
+                EXPECT_EQ(newest, -1) << "two places carved at once, " << newest << " and " << j;
+                newest = j;
+            }
+        }
+        return newest;
+    };
+    ASSERT_EQ(newestCarved(), 0) << "enabling carves at once";
+    TiledNavMesh& mesh = nav().mesh();
+    const long builds = mesh.tileBuildCount();
+    constexpr int kFrames = 12;
+    for (int f = 1; f <= kFrames; ++f) {
+        at.push_back(at.back() + Vector3(2.5f, 0.0f, 0.0f));
+        go->transform()->SetPosition(at.back());
+        Frames(1);
+        const int j = newestCarved();
+        EXPECT_GE(j, f - NavigationSystem::kCarveLagFrames) << "frame " << f;
+    }
+    // Carving every move would rebuild at least one tile a frame (most moves touch two or more).
+    static_assert(NavigationSystem::kCarveTilesPerFrame < 1.0f);
+    EXPECT_LT(mesh.tileBuildCount() - builds, kFrames);
+    // Stopped: carved where it stands, nowhere else.
+    Frames(NavigationSystem::kCarveLagFrames);
+    EXPECT_EQ(newestCarved(), kFrames);
+    EXPECT_EQ(mesh.queuedMoveCount(), 0);
+
+    // A move still waiting is dropped by disabling, and enabling carves at once where it is now.
+    at.push_back(Vector3(0.0f, 0.5f, 7.0f));
+    go->transform()->SetPosition(at.back());
+    Frames(1);
+    at.push_back(at.back() + Vector3(2.5f, 0.0f, 0.0f));
+    go->transform()->SetPosition(at.back());
+    Frames(1);
+    crate->SetEnabled(false);
+    EXPECT_EQ(newestCarved(), -1);
+    crate->SetEnabled(true);
+    EXPECT_EQ(newestCarved(), kFrames + 2);
 }
 
 TEST_F(NavigationSceneTest, AgentReachesItsDestinationFacingItsWay) {
