@@ -5,10 +5,6 @@
 
 namespace platform {
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 World& Component::world() const {
     return gameObject_->world();
 }

@@ -25,7 +25,7 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     World& world() const;
     /// The scene object's name.
     const std::string& name() const;
@@ -83,6 +83,7 @@ private:
     void NotCalled(Call call) { calls_ &= static_cast<std::uint8_t>(~Bit(call)); }
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept beside it (asked for all the time)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -11,6 +11,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     transform_->gameObject_ = this;
+    transform_->Component::transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -23,6 +24,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(component));
     world_->RegisterComponent(c);
     if (activeInHierarchy_)

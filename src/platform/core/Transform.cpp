@@ -9,13 +9,11 @@
 
 namespace platform {
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(Matrix4x4(1.0f), localScale_);
-        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
-    }
+const Matrix4x4& Transform::MakeLocalToWorld() const {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(Matrix4x4(1.0f), localScale_);
+    localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
     return localToWorld_;
 }
 
@@ -29,30 +27,12 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
-}
-
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Changed();
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-void Transform::SetRotation(Quaternion q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    Changed();
+Quaternion Transform::ParentedRotation() const {
+    return parent_->rotation() * localRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

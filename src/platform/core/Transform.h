@@ -34,11 +34,18 @@ public:
         Changed();
     }
 
-    /// World-space position, rotation and (approximate, for rotated parents) scale.
-    Vector3 position() const;
-    void SetPosition(Vector3 p);
-    Quaternion rotation() const;
-    void SetRotation(Quaternion q);
+    /// World-space position, rotation and (approximate, for rotated parents) scale. A root
+    /// object's are its local ones, answered here without a call (most moving objects are roots).
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(Vector3 p) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        Changed();
+    }
+    Quaternion rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
+    void SetRotation(Quaternion q) {
+        localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+        Changed();
+    }
     Vector3 lossyScale() const;
     Vector3 eulerAngles() const { return EulerAngles(rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
@@ -49,9 +56,11 @@ public:
     /// Turns the transform so its forward points along direction (zero: unchanged).
     void SetForward(Vector3 direction);
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const { return worldDirty_ ? MakeLocalToWorld() : localToWorld_; }
     Matrix4x4 worldToLocalMatrix() const;
-    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
@@ -90,6 +99,8 @@ private:
             ForgetWorldBelow();
     }
     void ForgetWorldBelow();
+    const Matrix4x4& MakeLocalToWorld() const;
+    Quaternion ParentedRotation() const;
 
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
