@@ -112,7 +112,8 @@ platform::Transform* GunSystem::Search() {
         // the best distance. With a target within range, every enemy of the pool nearer than it
         // has had its ray; when those enemies also own every body on the target layers, the
         // query could bring nothing new: leave it out. (Without a target, or with one whose
-        // object stands past the range, an enemy past the range may still reach into it.)
+        // object stands past the range, an enemy past the range may still reach into it.) The
+        // count holds while enemies keep their layer: a body takes a new one at the next step.
         if (target && best <= g->attackRange &&
             physics->world().CountOnLayers(static_cast<uint32_t>(g->targetMask)) == bodiesWeighed) {
             lastTarget = target;
