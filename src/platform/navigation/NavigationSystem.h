@@ -70,7 +70,7 @@ public:
     static constexpr float kCarveTilesPerFrame = 0.5f;
     /// A moving obstacle (the only one moving) is carved at most this many frames after it
     /// moved, whatever the tiles it touches: the budget's debt is capped to this many frames.
-    static constexpr int kCarveLagFrames = 4;
+    static constexpr int kCarveLagFrames = 5;
 
 private:
     friend class NavMeshAgent;
