@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/core/Component.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -54,6 +55,8 @@ public:
     void Update() override;
 
 private:
+    friend class RenderRegistry;
+    RenderRegistry::Slot registrySlot_;
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEach(bool withChildren, F&& f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -25,10 +26,24 @@ public:
     /// Cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
-    void Add(Renderer* r) { AddUnique(renderers_, r); }
-    void Remove(Renderer* r) { SwapRemove(renderers_, r); }
-    void Add(ParticleSystem* p) { AddUnique(particles_, p); }
-    void Remove(ParticleSystem* p) { SwapRemove(particles_, p); }
+    // Renderers and particle effects keep their place in the list, so that a pooled bullet or
+    // enemy going in and out of use costs no search.
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+
+    /// The slot of an item that is in no list.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+    /// An item's place in its list. A copy of an item (an instance of a prefab) is in no list
+    /// until it is enabled itself, so a copy starts without a place.
+    struct Slot {
+        std::size_t value = kNoSlot;
+        Slot() = default;
+        Slot(const Slot&) {}
+        Slot& operator=(const Slot&) { return *this; }
+    };
     void Add(Camera* c) { AddUnique(cameras_, c); }
     /// Keeps the others in order: equal depths draw in enabling order.
     void Remove(Camera* c) {
@@ -42,12 +57,21 @@ private:
             list.push_back(item);
     }
     template <class T>
-    static void SwapRemove(std::vector<T*>& list, T* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
+    static void AddAt(std::vector<T*>& list, T* item) {
+        if (item->registrySlot_.value != kNoSlot)
             return;
-        *it = list.back();
+        item->registrySlot_.value = list.size();
+        list.push_back(item);
+    }
+    template <class T>
+    static void RemoveAt(std::vector<T*>& list, T* item) {
+        const std::size_t slot = item->registrySlot_.value;
+        if (slot == kNoSlot || slot >= list.size() || list[slot] != item)
+            return;
+        list[slot] = list.back();
+        list[slot]->registrySlot_.value = slot;
         list.pop_back();
+        item->registrySlot_.value = kNoSlot;
     }
 
     std::vector<Renderer*> renderers_;

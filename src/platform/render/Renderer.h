@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderRegistry;
+    RenderRegistry::Slot registrySlot_;
     MaterialPtr material_;
     bool own_ = false;
 };

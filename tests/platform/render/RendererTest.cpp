@@ -1,8 +1,14 @@
 // Renderers with shared and own materials, renderers under an object, particle effects and
 // trails.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "support/WorldTest.h"
@@ -217,3 +223,44 @@ TEST_F(TrailTest, ATrailOutgrowingItsRingKeepsEveryPointOldestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Listed(World& world) {
+    std::vector<std::string> names;
+    for (const Renderer* r : RenderRegistry::Of(world).renderers())
+        names.push_back(r->gameObject()->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, TheDrawListHoldsExactlyTheEnabledRenderersOfActiveObjects) {
+    Renderer* a = Make("a")->AddComponent<Renderer>();
+    Renderer* b = Make("b")->AddComponent<Renderer>();
+    Renderer* c = Make("c")->AddComponent<Renderer>();
+    GameObject* d = Make("d");
+    d->AddComponent<Renderer>();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Listed(world()), (Names{"a", "b", "c", "d"}));
+
+    // Taking out the first moves the last into its place; both must still be found later.
+    a->SetEnabled(false);
+    EXPECT_EQ(Listed(world()), (Names{"b", "c", "d"}));
+    d->SetActive(false);
+    EXPECT_EQ(Listed(world()), (Names{"b", "c"}));
+    b->SetEnabled(false);
+    b->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_EQ(Listed(world()), (Names{"c"}));
+    a->SetEnabled(true);
+    d->SetActive(true);
+    b->SetEnabled(true);
+    EXPECT_EQ(Listed(world()), (Names{"a", "b", "c", "d"}));
+    world().Destroy(c->gameObject());
+    Frames(1);
+    EXPECT_EQ(Listed(world()), (Names{"a", "b", "d"}));
+    a->SetEnabled(false);
+    EXPECT_EQ(Listed(world()), (Names{"b", "d"}));
+}
