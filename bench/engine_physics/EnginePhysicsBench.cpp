@@ -363,20 +363,8 @@ public:
         world_.Step(platform::kFixedTimeStep);
     }
 
-    int BulletRays() {
-        int hits = 0;
-        platform::RayHit hit;
-        for (const auto& r : shortRays_)
-            hits += world_.Raycast(r.origin, r.direction, 0.6f, kRayMask, hit);
-        return hits;
-    }
-    int SightRays() {
-        int hits = 0;
-        platform::RayHit hit;
-        for (const auto& r : sightRays_)
-            hits += world_.Raycast(r.origin, r.direction, 20, kRayMask, hit);
-        return hits;
-    }
+    int BulletRays() { return CastAll(shortRays_, 0.6f); }
+    int SightRays() { return CastAll(sightRays_, 20); }
     int GunSphere() { return world_.OverlapSphere({0, 1, 0}, 10, 1u << kEnemyLayer, results_); }
     int AttackSpheres() {
         int found = 0;
@@ -386,6 +374,14 @@ public:
     }
 
 private:
+    int CastAll(const std::vector<bench::ArenaRay>& rays, float length) {
+        int hits = 0;
+        platform::RayHit hit;
+        for (const auto& r : rays)
+            hits += world_.Raycast(r.origin, r.direction, length, kRayMask, hit);
+        return hits;
+    }
+
     platform::PhysicsWorld world_;
     std::vector<platform::BodyId> crowd_;
     std::vector<glm::vec3> home_;
