@@ -56,7 +56,7 @@ public:
 
 private:
     friend class RenderRegistry;
-    RenderRegistry::Slot registrySlot_;
+    std::size_t registrySlot_ = RenderRegistry::kNoSlot;  // place in its draw list
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEach(bool withChildren, F&& f);

@@ -36,14 +36,6 @@ public:
     /// The slot of an item that is in no list.
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
-    /// An item's place in its list. A copy of an item (an instance of a prefab) is in no list
-    /// until it is enabled itself, so a copy starts without a place.
-    struct Slot {
-        std::size_t value = kNoSlot;
-        Slot() = default;
-        Slot(const Slot&) {}
-        Slot& operator=(const Slot&) { return *this; }
-    };
     void Add(Camera* c) { AddUnique(cameras_, c); }
     /// Keeps the others in order: equal depths draw in enabling order.
     void Remove(Camera* c) {
@@ -58,20 +50,20 @@ private:
     }
     template <class T>
     static void AddAt(std::vector<T*>& list, T* item) {
-        if (item->registrySlot_.value != kNoSlot)
+        if (item->registrySlot_ != kNoSlot)
             return;
-        item->registrySlot_.value = list.size();
+        item->registrySlot_ = list.size();
         list.push_back(item);
     }
     template <class T>
     static void RemoveAt(std::vector<T*>& list, T* item) {
-        const std::size_t slot = item->registrySlot_.value;
+        const std::size_t slot = item->registrySlot_;
         if (slot == kNoSlot || slot >= list.size() || list[slot] != item)
             return;
         list[slot] = list.back();
-        list[slot]->registrySlot_.value = slot;
+        list[slot]->registrySlot_ = slot;
         list.pop_back();
-        item->registrySlot_.value = kNoSlot;
+        item->registrySlot_ = kNoSlot;
     }
 
     std::vector<Renderer*> renderers_;

@@ -39,7 +39,7 @@ public:
 
 private:
     friend class RenderRegistry;
-    RenderRegistry::Slot registrySlot_;
+    std::size_t registrySlot_ = RenderRegistry::kNoSlot;  // place in its draw list
     MaterialPtr material_;
     bool own_ = false;
 };
