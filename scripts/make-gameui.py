@@ -233,7 +233,9 @@ def document(full):
         node("EventSystem", [{"type": "EventSystem"}]),
         node("Canvas", [rect(), {"type": "Canvas", "fields": {
             "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10, "referenceResolution": [1080, 1920],
-            "matchWidthOrHeight": 0}}], canvas_children),
+            # The whole portrait layout stays on screen in landscape windows too; on portrait
+            # phones (9:16 and taller) this is the same as matching the width.
+            "screenMatchMode": "Expand", "matchWidthOrHeight": 0}}], canvas_children),
     ]}
 
 if __name__ == "__main__":
