@@ -93,14 +93,21 @@ void NavAgentMotion::Replan(TiledNavMesh& mesh) {
     hasPath_ = true;
 }
 
-void NavAgentMotion::UpdateRemaining(TiledNavMesh& mesh) {
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    int ncorners = 0;
-    remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
+float NavAgentMotion::remainingDistance(TiledNavMesh& mesh) const {
+    if (!hasPath_) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (remainingStale_) {
+        float corners[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        int ncorners = 0;
+        remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
+        remainingStale_ = false;
+    }
+    return remaining_;
 }
 
-bool NavAgentMotion::Refresh(TiledNavMesh& mesh, bool measure) {
+bool NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     mesh.Update();
     if (!onMesh_ || revision_ == mesh.revision()) {
         return false;
@@ -130,8 +137,8 @@ bool NavAgentMotion::Refresh(TiledNavMesh& mesh, bool measure) {
     } else if (hasPath_ && !corridor_->isValid(corridor_->getPathCount(), query, &mesh.detourFilter())) {
         corridorBroken_ = true;
     }
-    if (replanned && measure && hasPath_) {
-        UpdateRemaining(mesh);
+    if (replanned) {
+        remainingStale_ = true;
     }
     return replanned;
 }
@@ -251,9 +258,8 @@ bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
     if (!FollowDestination(mesh)) {
         Replan(mesh);
     }
-    if (hasPath_) {
-        UpdateRemaining(mesh);
-    }
+    // The agent's step measures the way anyway; a reader before it has it measured then.
+    remainingStale_ = true;
     arrived_ = keepArrived && hasPath_;
     return hasPath_;
 }
@@ -314,7 +320,7 @@ bool NavAgentMotion::CalculatePath(TiledNavMesh& mesh, glm::vec3 target, NavMesh
     return mesh.CalculatePath(from, to, path) != NavMeshPathStatus::PathInvalid;
 }
 
-float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count) {
+float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count) const {
     // findCorners shifts all three buffers when it prunes a reached corner: none may be null.
     dtPolyRef refs[kMaxCorners];
     count =
@@ -333,8 +339,7 @@ float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsig
 }
 
 void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionParams& params) {
-    // A moving agent measures its way below; only a resting one needs it measured here.
-    bool replanned = Refresh(mesh, false);
+    bool replanned = Refresh(mesh);
     if (corridorBroken_ && hasPath_ && (!params.replanBudget || *params.replanBudget > 0)) {
         if (params.replanBudget)
             --*params.replanBudget;
@@ -345,8 +350,8 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
         replanned = true;
     }
     if (!onMesh_ || !hasPath_ || stopped_ || !(dt > 0.0f)) {
-        if (replanned && onMesh_ && hasPath_) {
-            UpdateRemaining(mesh);
+        if (replanned) {
+            remainingStale_ = true;
         }
         velocity_ = glm::vec3(0.0f);
         speed_ = 0.0f;
@@ -356,6 +361,7 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
     unsigned char flags[kMaxCorners];
     int count = 0;
     remaining_ = MeasureRemaining(mesh, corners, flags, count);
+    remainingStale_ = false;
     const float toGo = remaining_ - std::max(params.stoppingDistance, 0.0f);
     if (arrived_ && toGo > std::max(params.arrivalSlack, 0.0f)) {
         arrived_ = false;

@@ -67,8 +67,9 @@ public:
     glm::vec3 velocity() const { return velocity_; }
     /// The requested destination (not snapped).
     glm::vec3 destination() const { return destination_; }
-    /// Distance left along the path, metres; infinity with no path.
-    float remainingDistance() const { return hasPath_ ? remaining_ : std::numeric_limits<float>::infinity(); }
+    /// Distance left along the path, metres; infinity with no path. Measured on mesh when the
+    /// path changed since the last step.
+    float remainingDistance(TiledNavMesh& mesh) const;
     /// A stopped agent keeps its path but does not move.
     bool isStopped() const { return stopped_; }
     void SetStopped(bool stopped) { stopped_ = stopped; }
@@ -84,11 +85,8 @@ public:
 private:
     bool Resnap(TiledNavMesh& mesh);
     void Replan(TiledNavMesh& mesh);
-    /// Catches up with mesh changes; true when it searched or mended the corridor (then the
-    /// remaining distance is measured again only if measure).
-    bool Refresh(TiledNavMesh& mesh, bool measure = true);
-    /// Measures the way left along the corridor into remaining_.
-    void UpdateRemaining(TiledNavMesh& mesh);
+    /// Catches up with mesh changes; true when it searched or mended the corridor.
+    bool Refresh(TiledNavMesh& mesh);
     /// Moves the end of a complete corridor along the mesh to the new destination when it lies
     /// a short walk from the planned one; false (the corridor is then to be replanned) when
     /// it is too far, the walk is blocked short of it, or the corridor was followed a few
@@ -99,7 +97,7 @@ private:
     /// Rebuilds a complete corridor from the kept polygons, bridging the stale ones (and a new
     /// first polygon) with short searches; false when it is partial or a bridge fails.
     bool Mend(TiledNavMesh& mesh, int count);
-    float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count);
+    float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count) const;
 
     std::unique_ptr<dtPathCorridor> corridor_;
     std::vector<std::uint32_t> polys_;
@@ -108,7 +106,10 @@ private:
     int follows_ = 0;             // destinations followed since that search
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
-    float remaining_ = 0.0f;
+    // Measured lazily: agents asked for a new destination every frame are measured by their
+    // step alone.
+    mutable float remaining_ = 0.0f;
+    mutable bool remainingStale_ = false;
     std::uint32_t revision_ = 0;
     std::uint32_t buildRevision_ = 0;
     bool corridorBroken_ = false;  // a carve cut the corridor: mend it when the budget allows

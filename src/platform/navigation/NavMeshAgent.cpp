@@ -80,6 +80,10 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+float NavMeshAgent::remainingDistance() const {
+    return system_ ? motion_.remainingDistance(system_->mesh()) : std::numeric_limits<float>::infinity();
+}
+
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!system_ || !isActiveAndEnabled()) {
         return false;

@@ -53,7 +53,7 @@ public:
     /// Status of the path being walked; invalid with none.
     NavMeshPathStatus pathStatus() const { return motion_.pathStatus(); }
     /// Metres left along the path; infinity with no path.
-    float remainingDistance() const { return motion_.remainingDistance(); }
+    float remainingDistance() const;
     /// Velocity of the last frame, m/s.
     Vector3 velocity() const { return motion_.velocity(); }
     /// The agent's point on the mesh (its transform is this plus baseOffset up).
