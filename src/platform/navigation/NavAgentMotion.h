@@ -46,6 +46,12 @@ public:
     /// Sets the destination and plans the corridor to it. False when the agent is off the mesh
     /// or the target is not near the mesh (the path is then cleared).
     bool SetDestination(TiledNavMesh& mesh, glm::vec3 target);
+    /// SetDestination in two halves, so that the corridor can be planned later in the frame:
+    /// the request finds the target's spot on the mesh and returns what SetDestination would;
+    /// nothing of the path changes until PlanRequested. An agent off the mesh takes no request.
+    bool RequestDestination(TiledNavMesh& mesh, glm::vec3 target);
+    /// Plans the corridor to the last request, as SetDestination does.
+    void PlanRequested(TiledNavMesh& mesh);
     /// Forgets the path; the agent stops where it is.
     void ResetPath();
     /// Path from the agent's position to target, written into path; false when the agent is off
@@ -84,7 +90,8 @@ public:
 
 private:
     bool Resnap(TiledNavMesh& mesh);
-    void Replan(TiledNavMesh& mesh);
+    /// Searches a corridor to destination_, found on the mesh (at found when given).
+    void Replan(TiledNavMesh& mesh, const TiledNavMesh::Location* found = nullptr);
     /// Catches up with mesh changes; true when it searched or mended the corridor.
     bool Refresh(TiledNavMesh& mesh);
     /// Moves the end of a complete corridor along the mesh to the new destination when it lies
@@ -101,9 +108,13 @@ private:
 
     std::unique_ptr<dtPathCorridor> corridor_;
     std::vector<std::uint32_t> polys_;
-    glm::vec3 keptTarget_{0.0f};  // where the corridor kept for Mend ended
-    glm::vec3 planned_{0.0f};     // the destination of the last full search
-    int follows_ = 0;             // destinations followed since that search
+    glm::vec3 keptTarget_{0.0f};          // where the corridor kept for Mend ended
+    glm::vec3 planned_{0.0f};             // the destination of the last full search
+    glm::vec3 requested_{0.0f};           // the last requested destination
+    TiledNavMesh::Location requestedAt_;  // its spot on the mesh, when requestFound_
+    bool requestFound_ = false;
+    std::uint32_t requestRevision_ = 0;  // the mesh's revision when it was looked up
+    int follows_ = 0;                    // destinations followed since that search
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
     // Measured lazily: agents asked for a new destination every frame are measured by their
