@@ -129,7 +129,9 @@ def shop_card(name, id):
                        {"type": "ShopItemUI", "fields": {
                            "image_Icon": id + "Icon", "slider_Value": id + "Slider", "text_CurrentLv": id + "Cur",
                            "text_NextLv": id + "Next", "text_Cost": id + "Cost", "button_Sure": id + "Buy",
-                           "config": config}}], [
+                           "config": config,
+                           # Out of reach: a grey button, the price in a light red that reads on it.
+                           "costLockedColor": "#FF8080", "buttonLockedColor": "#3A3F47"}}], [
         node("Icon", [rect((0, 0.5), None, (0, 0.5), (30, 20), (200, 200)),
                       image("#FFFFFF", "gun_2", raycast=False, id=id + "Icon")]),
         node("CurrentLv", [rect((0, 1), None, (0, 1), (260, -30), (180, 80)), text("Lv1", 52, id=id + "Cur")]),
@@ -139,8 +141,8 @@ def shop_card(name, id):
                           {"type": "Slider", "id": id + "Slider",
                            "fields": {"interactable": False, "fillRect": id + "Fill", "minValue": 0, "maxValue": 1}}], [
             node("Fill", [stretch(), image("#FFD700", "panel", raycast=False)], id=id + "Fill")]),
-        node("Buy", [rect((1, 0.5), None, (1, 0.5), (-30, 0), (220, 120)), image("#2E8B57", "button"),
-                     {"type": "Button", "id": id + "Buy"}], [
+        node("Buy", [rect((1, 0.5), None, (1, 0.5), (-30, 0), (220, 120)), image("#2E8B57", "button", id=id + "BuyImage"),
+                     {"type": "Button", "id": id + "Buy", "fields": {"targetGraphic": id + "BuyImage"}}], [
             node("Cost", [stretch(), text("100", 52, id=id + "Cost")])]),
     ], id=id)
 
@@ -231,7 +233,9 @@ def document(full):
         node("EventSystem", [{"type": "EventSystem"}]),
         node("Canvas", [rect(), {"type": "Canvas", "fields": {
             "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10, "referenceResolution": [1080, 1920],
-            "matchWidthOrHeight": 0}}], canvas_children),
+            # The whole portrait layout stays on screen in landscape windows too; on portrait
+            # phones (9:16 and taller) this is the same as matching the width.
+            "screenMatchMode": "Expand", "matchWidthOrHeight": 0}}], canvas_children),
     ]}
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "events/EventManager.h"
 #include "gameplay/character/Character.h"
 #include "gameplay/guns/GunSystem.h"
 #include "gameplay/level/CameraController.h"
@@ -33,6 +34,29 @@ void ShopItemUI::Awake() {
     // takes the gun level at its first refresh instead.
     TakeIndex();
     SubscribeClick(button_Sure, this, &ShopItemUI::OnClick);
+    if (platform::Button* button = button_Sure.Get())
+        if (platform::Graphic* picture = button->targetGraphic.Get())
+            buttonReadyColor_ = picture->color;
+    // The card may stay open while kills (or the dev buttons) change the coins.
+    if (EventManager* events = EventManager::Instance()) {
+        events->AddListener(EEventType::Logic_AddItem, EventHandle::Bind(this, &ShopItemUI::CoinsChanged),
+                            gameObject());
+        events->AddListener(EEventType::Logic_ReduceItem, EventHandle::Bind(this, &ShopItemUI::CoinsChanged),
+                            gameObject());
+    }
+}
+
+bool ShopItemUI::CoinsChanged(const IEvent& /*evt*/) {
+    // The record announces the change before the level's balance follows it: look next frame.
+    coinsChanged_ = true;
+    return true;
+}
+
+void ShopItemUI::Update() {
+    if (!coinsChanged_)
+        return;
+    coinsChanged_ = false;
+    Refresh();
 }
 
 void ShopItemUI::OnEnable() {
@@ -65,6 +89,14 @@ void ShopItemUI::Refresh() {
     SetSlider();
     SetIcon();
     SetLv();
+    SetButton();
+}
+
+void ShopItemUI::SetButton() {
+    platform::Button* button = button_Sure.Get();
+    platform::Graphic* picture = button ? button->targetGraphic.Get() : nullptr;
+    if (picture)
+        picture->color = canClick_ ? buttonReadyColor_ : buttonLockedColor;
 }
 
 void ShopItemUI::SetCost() {
@@ -73,7 +105,7 @@ void ShopItemUI::SetCost() {
         return;
     const bool full = max();
     text->SetText(full ? std::string("Max") : std::to_string(data()->GetCurrentCost()));
-    text->color = canClick_ || full ? platform::Color::White() : platform::Color::Red();
+    text->color = canClick_ || full ? platform::Color::White() : costLockedColor;
 }
 
 void ShopItemUI::SetSlider() {

@@ -97,6 +97,8 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "text_Cost", s.text_Cost);
         Field(v, "button_Sure", s.button_Sure);
         Field(v, "config", s.config);
+        Field(v, "costLockedColor", s.costLockedColor);
+        Field(v, "buttonLockedColor", s.buttonLockedColor);
     });
     registry.Register<UIGameResource>([](UIGameResource& r, FieldVisitor& v) {
         Field(v, "m_icon", r.m_icon);

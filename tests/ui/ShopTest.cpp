@@ -82,6 +82,7 @@ public:
     }
     std::string Cost() { return card->text_Cost->text(); }
     Color CostColour() { return card->text_Cost->color; }
+    Color ButtonColour() { return card->button_Sure->targetGraphic->color; }
     float Bar() { return card->slider_Value->value(); }
     int Coins() { return Core::Instance()->Character()->CoinManager().AllCoin(); }
     GunSystem& Guns() { return *Core::Instance()->Character()->GunSystem(); }
@@ -90,8 +91,10 @@ public:
     ShopItemUI* card = nullptr;
 };
 
-TEST_F(ShopTest, AnInstalmentIsPaidWhenAffordableAndThePriceTurnsRedWhenNot) {
+TEST_F(ShopTest, AnInstalmentIsPaidWhenAffordableAndTheButtonGreysWithARedPriceWhenNot) {
     Load(250, 0, 1);
+    const Color ready = ButtonColour();
+    EXPECT_NE(ready, card->buttonLockedColor);
     EXPECT_EQ(Cost(), "200");
     EXPECT_EQ(CostColour(), Color::White());
     EXPECT_FLOAT_EQ(Bar(), 100.0f / 600.0f);
@@ -101,13 +104,39 @@ TEST_F(ShopTest, AnInstalmentIsPaidWhenAffordableAndThePriceTurnsRedWhenNot) {
     EXPECT_EQ(Coins(), 50);
     EXPECT_EQ(GameSaver::Instance().Record().bag.GetItem(GameConsts::Coin)->count, 50);
     EXPECT_EQ(Cost(), "300");
-    EXPECT_EQ(CostColour(), Color::Red());
+    EXPECT_EQ(CostColour(), card->costLockedColor);
+    EXPECT_GT(CostColour().r, 0.9f) << "still plainly a red price";
+    EXPECT_LT(CostColour().g, 0.6f);
+    EXPECT_EQ(ButtonColour(), card->buttonLockedColor);
     EXPECT_FLOAT_EQ(Bar(), 300.0f / 600.0f);
     EXPECT_EQ(RecordGun().costIndex, 2);
     Buy();
     EXPECT_EQ(Coins(), 50) << "not affordable: nothing is paid";
     EXPECT_EQ(RecordGun().costIndex, 2);
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "SaveData_1")) << "the payment is saved";
+}
+
+TEST_F(ShopTest, CoinsThatComeOrGoWhileTheCardShowsChangeWhetherItCanBeBought) {
+    Load(250, 0, 2);  // 300 due
+    ::CoinManager& coins = Core::Instance()->Character()->CoinManager();
+    ASSERT_FALSE(card->canClick());
+    coins.Add(100);
+    Frames(1);
+    EXPECT_TRUE(card->canClick());
+    EXPECT_EQ(CostColour(), Color::White());
+    EXPECT_NE(ButtonColour(), card->buttonLockedColor);
+    Buy();
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(Guns().GunIndex(), 1);
+    EXPECT_EQ(Cost(), "300") << "the next gun's first instalment";
+    coins.Add(250);
+    Frames(1);
+    EXPECT_TRUE(card->canClick());
+    coins.Reduce(1);
+    Frames(1);
+    EXPECT_FALSE(card->canClick());
+    EXPECT_EQ(CostColour(), card->costLockedColor);
+    EXPECT_EQ(ButtonColour(), card->buttonLockedColor);
 }
 
 TEST_F(ShopTest, PayingTheLastInstalmentSwitchesTheGunAndStartsTheNextLevelUnpaid) {
@@ -131,6 +160,7 @@ TEST_F(ShopTest, AfterTheLastUpgradeTheCardReadsMaxWithAFullBarAndTakesNoMoreCoi
     EXPECT_TRUE(card->max());
     EXPECT_EQ(Cost(), "Max");
     EXPECT_EQ(CostColour(), Color::White());
+    EXPECT_EQ(ButtonColour(), card->buttonLockedColor) << "nothing more to buy";
     EXPECT_FLOAT_EQ(Bar(), 1);
     EXPECT_EQ(RecordGun().costIndex, 3) << "the paid count stays full";
     const int coins = Coins();

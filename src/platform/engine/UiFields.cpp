@@ -44,6 +44,8 @@ void RegisterUiFields(ComponentRegistry& registry) {
         Field(v, "worldCamera", c.worldCamera);
         Field(v, "sortingOrder", c.sortingOrder);
         Field(v, "referenceResolution", c.referenceResolution);
+        static const std::vector<EnumName> kMatch = EnumNamesUpTo(ScreenMatchMode::Shrink);
+        EnumField(v, "screenMatchMode", c.screenMatchMode, kMatch);
         Field(v, "matchWidthOrHeight", c.matchWidthOrHeight);
     });
     registry.Register<RectTransform>([](RectTransform& r, FieldVisitor& v) {

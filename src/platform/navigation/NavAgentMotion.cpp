@@ -71,16 +71,16 @@ bool NavAgentMotion::Resnap(TiledNavMesh& mesh) {
     return true;
 }
 
-void NavAgentMotion::Replan(TiledNavMesh& mesh) {
+void NavAgentMotion::Replan(TiledNavMesh& mesh, const TiledNavMesh::Location* found) {
     corridorBroken_ = false;
     ++planCount_;
     planned_ = destination_;
     follows_ = 0;
     TiledNavMesh::Location from{corridor_->getFirstPoly(), position_}, to;
+    const bool near = found ? (to = *found, true) : mesh.FindNearest(destination_, to);
     glm::vec3 end;
     int count = 0;
-    status_ = mesh.FindNearest(destination_, to) ? mesh.FindCorridor(from, to, polys_, count, end)
-                                                 : NavMeshPathStatus::PathInvalid;
+    status_ = near ? mesh.FindCorridor(from, to, polys_, count, end) : NavMeshPathStatus::PathInvalid;
     if (status_ == NavMeshPathStatus::PathInvalid) {
         hasPath_ = false;
         remaining_ = 0.0f;
@@ -93,14 +93,21 @@ void NavAgentMotion::Replan(TiledNavMesh& mesh) {
     hasPath_ = true;
 }
 
-void NavAgentMotion::UpdateRemaining(TiledNavMesh& mesh) {
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    int ncorners = 0;
-    remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
+float NavAgentMotion::remainingDistance(TiledNavMesh& mesh) const {
+    if (!hasPath_) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (remainingStale_) {
+        float corners[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        int ncorners = 0;
+        remaining_ = MeasureRemaining(mesh, corners, flags, ncorners);
+        remainingStale_ = false;
+    }
+    return remaining_;
 }
 
-bool NavAgentMotion::Refresh(TiledNavMesh& mesh, bool measure) {
+bool NavAgentMotion::Refresh(TiledNavMesh& mesh) {
     mesh.Update();
     if (!onMesh_ || revision_ == mesh.revision()) {
         return false;
@@ -130,8 +137,8 @@ bool NavAgentMotion::Refresh(TiledNavMesh& mesh, bool measure) {
     } else if (hasPath_ && !corridor_->isValid(corridor_->getPathCount(), query, &mesh.detourFilter())) {
         corridorBroken_ = true;
     }
-    if (replanned && measure && hasPath_) {
-        UpdateRemaining(mesh);
+    if (replanned) {
+        remainingStale_ = true;
     }
     return replanned;
 }
@@ -238,24 +245,52 @@ void NavAgentMotion::Remove() {
 }
 
 bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
+    if (!RequestDestination(mesh, target)) {
+        if (onMesh_) {
+            PlanRequested(mesh);
+        }
+        return false;
+    }
+    PlanRequested(mesh);
+    return hasPath_;
+}
+
+bool NavAgentMotion::RequestDestination(TiledNavMesh& mesh, glm::vec3 target) {
     Refresh(mesh);
     if (!onMesh_) {
         return false;
+    }
+    requested_ = target;
+    requestRevision_ = mesh.revision();
+    requestFound_ = mesh.FindNearest(target, requestedAt_);
+    return requestFound_;
+}
+
+void NavAgentMotion::PlanRequested(TiledNavMesh& mesh) {
+    Refresh(mesh);
+    if (!onMesh_) {
+        return;
+    }
+    if (requestRevision_ != mesh.revision()) {
+        requestRevision_ = mesh.revision();
+        requestFound_ = mesh.FindNearest(requested_, requestedAt_);
     }
     // Re-asking for the spot it came to rest at keeps an arrived agent at rest. The spot is
     // the one of the arrival, not the last request, so a target that creeps away a little at
     // every request still gets followed; a new spot within the stopping distance arrives again
     // in the next step without moving.
-    const bool keepArrived = arrived_ && hasPath_ && glm::length(target - restDestination_) < kSameSpot;
-    destination_ = target;
+    const bool keepArrived = arrived_ && hasPath_ && glm::length(requested_ - restDestination_) < kSameSpot;
+    destination_ = requested_;
     if (!FollowDestination(mesh)) {
-        Replan(mesh);
+        if (requestFound_) {
+            Replan(mesh, &requestedAt_);
+        } else {
+            Replan(mesh);  // finds nothing either: the path is cleared
+        }
     }
-    if (hasPath_) {
-        UpdateRemaining(mesh);
-    }
+    // The agent's step measures the way anyway; a reader before it has it measured then.
+    remainingStale_ = true;
     arrived_ = keepArrived && hasPath_;
-    return hasPath_;
 }
 
 bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
@@ -263,10 +298,10 @@ bool NavAgentMotion::FollowDestination(TiledNavMesh& mesh) {
         follows_ >= kMaxFollows || !(glm::length(destination_ - planned_) <= kFollowRange)) {
         return false;
     }
-    TiledNavMesh::Location to;
-    if (!mesh.FindNearest(destination_, to)) {
+    if (!requestFound_) {
         return false;
     }
+    const TiledNavMesh::Location& to = requestedAt_;
     const float p[3] = {to.position.x, to.position.y, to.position.z};
     // The corridor's end walks along the surface from where it was: a wall or a carve between
     // the two spots stops it short, and a search finds the way round.
@@ -314,7 +349,8 @@ bool NavAgentMotion::CalculatePath(TiledNavMesh& mesh, glm::vec3 target, NavMesh
     return mesh.CalculatePath(from, to, path) != NavMeshPathStatus::PathInvalid;
 }
 
-float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count) {
+float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags,
+                                       int& count) const {
     // findCorners shifts all three buffers when it prunes a reached corner: none may be null.
     dtPolyRef refs[kMaxCorners];
     count =
@@ -333,8 +369,7 @@ float NavAgentMotion::MeasureRemaining(TiledNavMesh& mesh, float* corners, unsig
 }
 
 void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionParams& params) {
-    // A moving agent measures its way below; only a resting one needs it measured here.
-    bool replanned = Refresh(mesh, false);
+    bool replanned = Refresh(mesh);
     if (corridorBroken_ && hasPath_ && (!params.replanBudget || *params.replanBudget > 0)) {
         if (params.replanBudget)
             --*params.replanBudget;
@@ -345,8 +380,8 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
         replanned = true;
     }
     if (!onMesh_ || !hasPath_ || stopped_ || !(dt > 0.0f)) {
-        if (replanned && onMesh_ && hasPath_) {
-            UpdateRemaining(mesh);
+        if (replanned) {
+            remainingStale_ = true;
         }
         velocity_ = glm::vec3(0.0f);
         speed_ = 0.0f;
@@ -356,6 +391,7 @@ void NavAgentMotion::Step(TiledNavMesh& mesh, float dt, const NavAgentMotionPara
     unsigned char flags[kMaxCorners];
     int count = 0;
     remaining_ = MeasureRemaining(mesh, corners, flags, count);
+    remainingStale_ = false;
     const float toGo = remaining_ - std::max(params.stoppingDistance, 0.0f);
     if (arrived_ && toGo > std::max(params.arrivalSlack, 0.0f)) {
         arrived_ = false;

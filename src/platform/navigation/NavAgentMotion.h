@@ -46,6 +46,12 @@ public:
     /// Sets the destination and plans the corridor to it. False when the agent is off the mesh
     /// or the target is not near the mesh (the path is then cleared).
     bool SetDestination(TiledNavMesh& mesh, glm::vec3 target);
+    /// SetDestination in two halves, so that the corridor can be planned later in the frame:
+    /// the request finds the target's spot on the mesh and returns what SetDestination would;
+    /// nothing of the path changes until PlanRequested. An agent off the mesh takes no request.
+    bool RequestDestination(TiledNavMesh& mesh, glm::vec3 target);
+    /// Plans the corridor to the last request, as SetDestination does.
+    void PlanRequested(TiledNavMesh& mesh);
     /// Forgets the path; the agent stops where it is.
     void ResetPath();
     /// Path from the agent's position to target, written into path; false when the agent is off
@@ -67,8 +73,9 @@ public:
     glm::vec3 velocity() const { return velocity_; }
     /// The requested destination (not snapped).
     glm::vec3 destination() const { return destination_; }
-    /// Distance left along the path, metres; infinity with no path.
-    float remainingDistance() const { return hasPath_ ? remaining_ : std::numeric_limits<float>::infinity(); }
+    /// Distance left along the path, metres; infinity with no path. Measured on mesh when the
+    /// path changed since the last step.
+    float remainingDistance(TiledNavMesh& mesh) const;
     /// A stopped agent keeps its path but does not move.
     bool isStopped() const { return stopped_; }
     void SetStopped(bool stopped) { stopped_ = stopped; }
@@ -83,12 +90,10 @@ public:
 
 private:
     bool Resnap(TiledNavMesh& mesh);
-    void Replan(TiledNavMesh& mesh);
-    /// Catches up with mesh changes; true when it searched or mended the corridor (then the
-    /// remaining distance is measured again only if measure).
-    bool Refresh(TiledNavMesh& mesh, bool measure = true);
-    /// Measures the way left along the corridor into remaining_.
-    void UpdateRemaining(TiledNavMesh& mesh);
+    /// Searches a corridor to destination_, found on the mesh (at found when given).
+    void Replan(TiledNavMesh& mesh, const TiledNavMesh::Location* found = nullptr);
+    /// Catches up with mesh changes; true when it searched or mended the corridor.
+    bool Refresh(TiledNavMesh& mesh);
     /// Moves the end of a complete corridor along the mesh to the new destination when it lies
     /// a short walk from the planned one; false (the corridor is then to be replanned) when
     /// it is too far, the walk is blocked short of it, or the corridor was followed a few
@@ -99,16 +104,23 @@ private:
     /// Rebuilds a complete corridor from the kept polygons, bridging the stale ones (and a new
     /// first polygon) with short searches; false when it is partial or a bridge fails.
     bool Mend(TiledNavMesh& mesh, int count);
-    float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count);
+    float MeasureRemaining(TiledNavMesh& mesh, float* corners, unsigned char* flags, int& count) const;
 
     std::unique_ptr<dtPathCorridor> corridor_;
     std::vector<std::uint32_t> polys_;
-    glm::vec3 keptTarget_{0.0f};  // where the corridor kept for Mend ended
-    glm::vec3 planned_{0.0f};     // the destination of the last full search
-    int follows_ = 0;             // destinations followed since that search
+    glm::vec3 keptTarget_{0.0f};          // where the corridor kept for Mend ended
+    glm::vec3 planned_{0.0f};             // the destination of the last full search
+    glm::vec3 requested_{0.0f};           // the last requested destination
+    TiledNavMesh::Location requestedAt_;  // its spot on the mesh, when requestFound_
+    bool requestFound_ = false;
+    std::uint32_t requestRevision_ = 0;  // the mesh's revision when it was looked up
+    int follows_ = 0;                    // destinations followed since that search
     glm::vec3 position_{0.0f}, velocity_{0.0f}, destination_{0.0f};
     float speed_ = 0.0f;
-    float remaining_ = 0.0f;
+    // Measured lazily: agents asked for a new destination every frame are measured by their
+    // step alone.
+    mutable float remaining_ = 0.0f;
+    mutable bool remainingStale_ = false;
     std::uint32_t revision_ = 0;
     std::uint32_t buildRevision_ = 0;
     bool corridorBroken_ = false;  // a carve cut the corridor: mend it when the budget allows

@@ -30,6 +30,7 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
+    PlanRequested();
     if (system_) {
         system_->RemoveAgent(this);
     }
@@ -37,6 +38,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::OnDestroy() {
+    requested_ = false;
     if (system_) {
         system_->RemoveAgent(this);
         system_ = nullptr;
@@ -47,6 +49,7 @@ bool NavMeshAgent::Place() {
     if (!system_) {
         return false;
     }
+    PlanRequested();
     const Vector3 at = transform()->position() - Vector3(0.0f, baseOffset, 0.0f);
     if (!motion_.Warp(system_->mesh(), at)) {
         return false;
@@ -73,6 +76,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
         }
         return false;
     }
+    PlanRequested();
     if (!motion_.Warp(system_->mesh(), position)) {
         return false;
     }
@@ -80,11 +84,30 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+float NavMeshAgent::remainingDistance() const {
+    PlanRequested();
+    return system_ ? motion_.remainingDistance(system_->mesh()) : std::numeric_limits<float>::infinity();
+}
+
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!system_ || !isActiveAndEnabled()) {
         return false;
     }
-    return motion_.SetDestination(system_->mesh(), target);
+    // Searching is the navigation system's work: chasers ask every frame, and the system plans
+    // the corridors together before it moves obstacles and agents, as the asking did before.
+    const bool found = motion_.RequestDestination(system_->mesh(), target);
+    requested_ = motion_.isOnNavMesh();
+    return found;
+}
+
+void NavMeshAgent::PlanRequested() const {
+    if (!requested_) {
+        return;
+    }
+    requested_ = false;
+    if (system_) {
+        motion_.PlanRequested(system_->mesh());
+    }
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
@@ -92,14 +115,17 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
         path.ClearCorners();
         return false;
     }
+    PlanRequested();
     return motion_.CalculatePath(system_->mesh(), target, path);
 }
 
 void NavMeshAgent::ResetPath() {
+    PlanRequested();
     motion_.ResetPath();
 }
 
 void NavMeshAgent::Step(float dt) {
+    PlanRequested();
     if (!motion_.isOnNavMesh() || !isActiveAndEnabled()) {
         return;
     }
@@ -131,6 +157,7 @@ void NavMeshAgent::Step(float dt) {
 }
 
 void NavMeshAgent::Nudge(Vector3 offset) {
+    PlanRequested();
     motion_.Nudge(system_->mesh(), offset);
     WriteTransform();
 }

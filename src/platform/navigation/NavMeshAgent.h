@@ -38,6 +38,8 @@ public:
     bool Warp(Vector3 position);
     /// Plans a path to target and starts walking it. False when the agent is disabled or off
     /// the mesh, or the target is not near the mesh. A partial path is walked to its end.
+    /// The corridor is searched in the navigation system's step of this frame, or at once when
+    /// the path is read or changed before then; either way the path is the same.
     bool SetDestination(Vector3 target);
     /// Path from the agent to target into path. False, with path invalid, when the agent is
     /// disabled or off the mesh or the target is not near the mesh; true for complete and
@@ -47,13 +49,13 @@ public:
     void ResetPath();
 
     /// The last destination set.
-    Vector3 destination() const { return motion_.destination(); }
+    Vector3 destination() const { return Planned().destination(); }
     /// Whether the agent has a path to walk (complete or partial).
-    bool hasPath() const { return motion_.hasPath(); }
+    bool hasPath() const { return Planned().hasPath(); }
     /// Status of the path being walked; invalid with none.
-    NavMeshPathStatus pathStatus() const { return motion_.pathStatus(); }
+    NavMeshPathStatus pathStatus() const { return Planned().pathStatus(); }
     /// Metres left along the path; infinity with no path.
-    float remainingDistance() const { return motion_.remainingDistance(); }
+    float remainingDistance() const;
     /// Velocity of the last frame, m/s.
     Vector3 velocity() const { return motion_.velocity(); }
     /// The agent's point on the mesh (its transform is this plus baseOffset up).
@@ -79,9 +81,17 @@ private:
     /// Shifts the agent along the mesh (separation) and rewrites its transform.
     void Nudge(Vector3 offset);
     NavAgentMotionParams Params() const;
+    /// Plans the corridor a SetDestination of this frame asked for, if it is still to plan.
+    void PlanRequested() const;
+    const NavAgentMotion& Planned() const {
+        PlanRequested();
+        return motion_;
+    }
 
     NavigationSystem* system_ = nullptr;
-    NavAgentMotion motion_;
+    // Planned lazily (see SetDestination), also from the const readers of the path.
+    mutable NavAgentMotion motion_;
+    mutable bool requested_ = false;
     Vector3 written_{std::numeric_limits<float>::quiet_NaN()};
 };
 

@@ -134,6 +134,10 @@ void NavigationSystem::SyncObstacles() {
 }
 
 void NavigationSystem::AfterUpdate() {
+    // The paths asked for in this frame's updates, on the mesh they were asked on.
+    for (NavMeshAgent* agent : agents_) {
+        agent->PlanRequested();
+    }
     SyncObstacles();
     const float dt = world_.time().deltaTime();
     replanBudget_ = kReplansPerFrame;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -11,6 +12,17 @@ namespace platform {
 
 std::string_view ToString(CanvasRenderMode mode) {
     return mode == CanvasRenderMode::ScreenSpaceCamera ? "ScreenSpaceCamera" : "ScreenSpaceOverlay";
+}
+
+std::string_view ToString(ScreenMatchMode mode) {
+    switch (mode) {
+        case ScreenMatchMode::Expand:
+            return "Expand";
+        case ScreenMatchMode::Shrink:
+            return "Shrink";
+        default:
+            return "MatchWidthOrHeight";
+    }
 }
 
 bool Canvas::isRootCanvas() const {
@@ -45,9 +57,15 @@ float Canvas::scaleFactor() const {
     Rect area = pixelRect();
     if (area.width <= 0 || area.height <= 0)
         return 0;
+    const float byWidth = area.width / referenceResolution.x;
+    const float byHeight = area.height / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(byWidth, byHeight);
+    if (screenMatchMode == ScreenMatchMode::Shrink)
+        return std::max(byWidth, byHeight);
     float match = Clamp01(matchWidthOrHeight);
-    float logWidth = std::log2(area.width / referenceResolution.x);
-    float logHeight = std::log2(area.height / referenceResolution.y);
+    float logWidth = std::log2(byWidth);
+    float logHeight = std::log2(byHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

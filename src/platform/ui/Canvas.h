@@ -1,7 +1,8 @@
 // The root of a user-interface tree. Its content is laid out in canvas units on a reference
 // resolution and scaled to the screen: the scale matches the screen's width, its height, or a
 // blend of both (in log space, so a screen twice as wide and half as high as the reference
-// scales by 1 at a match of 0.5). An overlay canvas covers the whole screen; a camera canvas
+// scales by 1 at a match of 0.5), or so that the whole reference fits the screen (expand) or
+// covers it (shrink). An overlay canvas covers the whole screen; a camera canvas
 // covers its camera's viewport. Canvases draw in ascending sorting order, and the pointer
 // reaches them in the opposite order.
 #pragma once
@@ -20,6 +21,11 @@ namespace platform {
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 std::string_view ToString(CanvasRenderMode mode);
 
+/// How the scale follows the screen: by matchWidthOrHeight, or the smaller (Expand: the whole
+/// reference stays on screen, in any orientation) or larger (Shrink) of the two ratios.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+std::string_view ToString(ScreenMatchMode mode);
+
 class Canvas : public Component {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
@@ -29,7 +35,9 @@ public:
     int sortingOrder = 0;
     /// The size in canvas units the layout is designed for (portrait phone).
     Vector2 referenceResolution{1080, 1920};
-    /// 0 scales with the screen's width, 1 with its height, values between blend the two.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    /// With MatchWidthOrHeight: 0 scales with the screen's width, 1 with its height, values
+    /// between blend the two.
     float matchWidthOrHeight = 0;
 
     /// Whether no canvas sits above this one (nested canvases belong to their root's layout).

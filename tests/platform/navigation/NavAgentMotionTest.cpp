@@ -57,11 +57,11 @@ protected:
 TEST_F(NavAgentMotionTest, AgentWalksToItsDestinationAndStops) {
     ASSERT_TRUE(agent.SetDestination(mesh, east));
     EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
-    EXPECT_NEAR(agent.remainingDistance(), 16.0f, 0.1f);
+    EXPECT_NEAR(agent.remainingDistance(mesh), 16.0f, 0.1f);
     const float t = Run(20.0f);
     EXPECT_NEAR(agent.position().x, east.x, 0.05f);
     EXPECT_NEAR(agent.position().z, east.z, 0.05f);
-    EXPECT_LT(agent.remainingDistance(), 0.05f);
+    EXPECT_LT(agent.remainingDistance(mesh), 0.05f);
     EXPECT_EQ(glm::length(agent.velocity()), 0.0f);
     // 16 m at 3.5 m/s, plus speeding up and braking at 8 m/s^2.
     EXPECT_GT(t, 16.0f / params.speed);
@@ -182,7 +182,7 @@ TEST_F(NavAgentMotionTest, ADestinationMovedAShortWayAcrossAWallIsSearchedForRou
     ASSERT_TRUE(agent.SetDestination(mesh, across));
     EXPECT_EQ(agent.planCount(), planned + 1);
     EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
-    EXPECT_GT(agent.remainingDistance(), 6.0f);  // up past z = 3 and back, not through the wall
+    EXPECT_GT(agent.remainingDistance(mesh), 6.0f);  // up past z = 3 and back, not through the wall
     bool crossed = false;
     Run(20.0f, [&](glm::vec3 p) { crossed |= std::abs(p.x) < 0.05f && p.z < 3.0f; });
     EXPECT_FALSE(crossed);

@@ -311,6 +311,49 @@ TEST_F(NavigationSceneTest, AgentPathCallsFollowTheAgentsState) {
     EXPECT_EQ(agent->transform()->position(), before);
 }
 
+// A destination's corridor is searched later in the frame; whatever the frame does with the
+// agent after asking must end as if the search had been made at the asking.
+TEST_F(NavigationSceneTest, WhatFollowsADestinationInTheSameFrameActsOnItsPath) {
+    world().ActivateScene(level);
+    struct Case {
+        const char* what;
+        void (*after)(NavMeshAgent&);
+        bool hasPath;
+        Vector3 heading;  // where it walks in the next frames; west: it stands
+    };
+    const Case cases[] = {
+        {"nothing", [](NavMeshAgent&) {}, true, Vector3(8, 0, 0)},
+        {"a second destination", [](NavMeshAgent& a) { a.SetDestination(Vector3(-8, 0, 4)); }, true,
+         Vector3(-8, 0, 4)},
+        {"a destination off the mesh", [](NavMeshAgent& a) { a.SetDestination(Vector3(0, 0, 40)); }, false,
+         Vector3(-8, 0, 0)},
+        {"a reset", [](NavMeshAgent& a) { a.ResetPath(); }, false, Vector3(-8, 0, 0)},
+        {"a warp", [](NavMeshAgent& a) { a.Warp(Vector3(-8, 0, 0)); }, false, Vector3(-8, 0, 0)},
+        {"a path read, then a reset",
+         [](NavMeshAgent& a) {
+             (void)a.hasPath();
+             a.ResetPath();
+         },
+         false, Vector3(-8, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        NavMeshAgent* agent = AddAgent(west);
+        ASSERT_TRUE(agent->SetDestination(east)) << c.what;
+        c.after(*agent);
+        Frames(1);
+        EXPECT_EQ(agent->hasPath(), c.hasPath) << c.what;
+        Seconds(0.5);
+        const Vector3 at = agent->transform()->position();
+        if (c.heading == west) {
+            EXPECT_LT(Flat(at, west), 0.05f) << c.what;
+        } else {
+            EXPECT_LT(Flat(at, c.heading), Flat(west, c.heading) - 0.5f) << c.what;
+            EXPECT_EQ(agent->destination(), c.heading) << c.what;
+        }
+        agent->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(NavigationSceneTest, WarpAndOutsideMovesRelocateTheAgent) {
     world().ActivateScene(level);
     NavMeshAgent* agent = AddAgent(west);

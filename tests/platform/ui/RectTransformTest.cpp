@@ -43,6 +43,30 @@ TEST_F(UiTest, TheCanvasScaleMatchesWidthHeightOrABlendOfBoth) {
     }
 }
 
+TEST_F(UiTest, AnExpandingCanvasKeepsTheWholeReferenceOnScreenAndAShrinkingOneCoversIt) {
+    struct Case {
+        int width, height;
+        ScreenMatchMode mode;
+        float scale;
+    };
+    const Case cases[] = {
+        {540, 960, ScreenMatchMode::Expand, 0.5f},      {960, 540, ScreenMatchMode::Expand, 0.28125f},
+        {1080, 2400, ScreenMatchMode::Expand, 1},       {1536, 2048, ScreenMatchMode::Expand, 1.0666667f},
+        {960, 540, ScreenMatchMode::Shrink, 0.888889f}, {1080, 2400, ScreenMatchMode::Shrink, 1.25f},
+    };
+    Canvas* canvas = MakeCanvas();
+    canvas->matchWidthOrHeight = 0.5f;  // not used by either mode
+    for (const Case& c : cases) {
+        world().screen().width = c.width;
+        world().screen().height = c.height;
+        canvas->screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f)
+            << c.width << "x" << c.height << " " << ToString(c.mode);
+        const bool fits = canvas->size().x >= 1080 - 1e-2f && canvas->size().y >= 1920 - 1e-2f;
+        EXPECT_EQ(fits, c.mode == ScreenMatchMode::Expand) << c.width << "x" << c.height;
+    }
+}
+
 // On the 1080 x 1920 reference canvas; the pixels at half the screen size are these halved.
 struct LayoutCase {
     const char* name;
