@@ -58,14 +58,25 @@ void UIAreaStatus::Show() {
     if (!probe || (core && core->CanShot())) {
         shownAreas_ = probe ? probe->AreaCount() : -1;
         text->SetText("");
+        ShowHint(false, false);
         return;
     }
     std::string lines;
+    bool sealed = probe->AreaCount() > 0;
     for (int i = 0; i < probe->AreaCount(); ++i) {
         if (i > 0)
             lines += '\n';
         lines += "区域" + std::to_string(i + 1) + (probe->IsSealed(i) ? " 已封堵" : " 畅通");
+        sealed = sealed && probe->IsSealed(i);
     }
     shownAreas_ = probe->AreaCount();
     text->SetText(std::move(lines));
+    ShowHint(true, sealed);
+}
+
+void UIAreaStatus::ShowHint(bool shown, bool sealed) {
+    if (platform::GameObject* go = m_hintGo.Get())
+        go->SetActive(shown);
+    if (platform::Text* hint = m_hint.Get())
+        hint->SetText(shown ? (sealed ? sealedHint : openHint) : std::string());
 }

@@ -242,6 +242,28 @@ TEST_F(GameUITest, TheDebugPanelListsTheLevelsAndSwitchesTheReadoutTheLetterboxA
     EXPECT_EQ(State(), EGameState::GameLose);
 }
 
+TEST_F(GameUITest, TheWinPanelOfTheLastLevelSaysEveryLevelIsDoneAndOffersItAgain) {
+    struct Case {
+        int level;
+        const char* title;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {3010104, "胜利", "下一关"}, {3010105, "全部通关", "再玩一次"}, {3010101, "胜利", "下一关"}};
+    auto* title = Get<platform::Text>("Canvas/Win/WinRoot/Title");
+    auto* caption = Get<platform::Text>("Canvas/Win/WinRoot/NextButton/Label");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(caption, nullptr);
+    for (const Case& c : cases) {
+        GameLevelManager::Instance()->LoadLevel(c.level);  // current from now; the change is never stepped
+        Enter(EGameState::GamePlaying);
+        Enter(EGameState::GameWin);
+        ASSERT_TRUE(Shown("Win"));
+        EXPECT_EQ(title->text(), c.title) << c.level;
+        EXPECT_EQ(caption->text(), c.caption) << c.level;
+    }
+}
+
 TEST_F(GameUITest, ALevelButtonMakesItsLevelCurrentBeforeLoadingIt) {
     Enter(EGameState::GamePrepare);
     Tap("Canvas/Debug/DebugRoot/DebugButton");
