@@ -211,6 +211,8 @@ def document(full):
             dev_button("Lose", "失败", 190, "#B22222", "playLose"),
             dev_button("AddCoin", "+2000", 80, "#DAA520", "playAddCoin"),
             dev_button("ReduceCoin", "-500", -30, "#8B7500", "playReduceCoin"),
+            # Where the debug button sits before play; the pause overlay listens to it.
+            button("PauseButton", "暂停", rect((1, 1), None, (1, 1), (-30, -40), (180, 90)), "#555555", "pauseBtn", 44),
         ], extra_fields={"m_winBtn": "playWin", "m_loseBtn": "playLose", "m_addCoinBtn": "playAddCoin",
                          "m_reduceCoinBtn": "playReduceCoin"}),
         result_panel("Win", "UIGameWin", "胜利", "#FFD700", "NextButton", "下一关", "#2E8B57", "m_nextBtn", "nextBtn",
@@ -242,7 +244,8 @@ def document(full):
             node("Title", [rect(pos=(0, 300), size=(900, 200)), text("暂停", 120, "#FFFFFF")]),
             button("ResumeButton", "继续", rect(pos=(0, 0), size=(420, 140)), "#2E8B57", "pauseResumeBtn", 56),
             button("RestartButton", "重新开始", rect(pos=(0, -200), size=(420, 140)), "#B22222", "pauseRestartBtn", 56),
-        ], [image("#000000CC", "panel")], {"m_resumeBtn": "pauseResumeBtn", "m_restartBtn": "pauseRestartBtn"}),
+        ], [image("#000000CC", "panel")], {"m_resumeBtn": "pauseResumeBtn", "m_restartBtn": "pauseRestartBtn",
+                                            "m_pauseBtn": "pauseBtn"}),
     ]
     # The frame-rate readout sits under the coin counter.
     info = next(c for c in canvas_children if c["name"] == "DebugInfo")

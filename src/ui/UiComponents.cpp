@@ -83,6 +83,7 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         VisitPanel(p, v);
         Field(v, "m_resumeBtn", p.m_resumeBtn);
         Field(v, "m_restartBtn", p.m_restartBtn);
+        Field(v, "m_pauseBtn", p.m_pauseBtn);
     });
     registry.Register<UIGameLose>([](UIGameLose& p, FieldVisitor& v) {
         VisitPanel(p, v);

@@ -9,6 +9,7 @@
 #include "events/EventCenter.h"
 #include "flow/GameController.h"
 #include "flow/GameLevelManager.h"
+#include "flow/GamePause.h"
 #include "input/InputComponents.h"
 #include "input/InputTouch.h"
 #include "input/JoyStick.h"
@@ -262,6 +263,37 @@ TEST_F(GameUITest, TheWinPanelOfTheLastLevelSaysEveryLevelIsDoneAndOffersItAgain
         EXPECT_EQ(title->text(), c.title) << c.level;
         EXPECT_EQ(caption->text(), c.caption) << c.level;
     }
+}
+
+TEST_F(GameUITest, ThePauseButtonOrEscapePausesDuringPlayAndEscapeOrResumeGoesOn) {
+    auto escape = [&] {
+        world().scriptedInput().PressKey(platform::KeyCode::Escape);
+        Frames(1);
+        world().scriptedInput().ReleaseKey(platform::KeyCode::Escape);
+        Frames(1);
+    };
+    GamePause& pause = *GamePause::Instance();
+    Enter(EGameState::GamePrepare);
+    escape();
+    EXPECT_FALSE(pause.IsPaused()) << "nothing to pause before play";
+    EXPECT_FALSE(Find("Canvas/Playing/PlayingRoot/PauseButton")->activeInHierarchy());
+
+    Tap(open);
+    ASSERT_EQ(State(), EGameState::GamePlaying);
+    Tap("Canvas/Playing/PlayingRoot/PauseButton");
+    EXPECT_TRUE(pause.IsPaused());
+    EXPECT_TRUE(Shown("Pause"));
+    EXPECT_EQ(world().time().timeScale(), 0);
+    escape();
+    EXPECT_FALSE(pause.IsPaused());
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_EQ(world().time().timeScale(), 1);
+
+    escape();
+    EXPECT_TRUE(pause.IsPaused());
+    Tap("Canvas/Pause/PauseRoot/ResumeButton");
+    EXPECT_FALSE(pause.IsPaused());
+    EXPECT_EQ(State(), EGameState::GamePlaying);
 }
 
 TEST_F(GameUITest, ALevelButtonMakesItsLevelCurrentBeforeLoadingIt) {
