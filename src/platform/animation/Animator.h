@@ -87,6 +87,10 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class AnimatorSystem;
+    /// Asks for the memory of the parameter values a step reads, ahead of the step.
+    void Prefetch() const { __builtin_prefetch(values_.data()); }
+
     struct Value {
         float f = 0;
         int i = 0;

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/core/Handle.h"
 #include "platform/core/WorldSystem.h"
 
 namespace platform {
@@ -21,13 +20,16 @@ public:
 
     /// Steps the animator from the next AfterUpdate on; the same animator twice counts once.
     void Register(Animator* animator);
-    /// Stops stepping it (on destroy).
+    /// Stops stepping it. Every animator registered calls it on destroy (an awoken component
+    /// always hears OnDestroy before its memory goes), so the list never holds a freed one.
     void Unregister(Animator* animator);
     void AfterUpdate() override;
 
 private:
     World& world_;
-    std::vector<Handle<Animator>> animators_;
+    // Plain pointers: a handle's liveness check would cost each animator's step one more
+    // memory fetch, for what Unregister already guarantees.
+    std::vector<Animator*> animators_;
     bool stepping_ = false;  // inside AfterUpdate's loop
 };
 

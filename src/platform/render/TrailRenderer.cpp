@@ -28,17 +28,23 @@ void TrailRenderer::Grow() {
 void TrailRenderer::Record() {
     const double now = world().time().time();
     while (count_ > 0 && now - At(0).time > time) {
-        head_ = (head_ + 1) % ring_.size();
+        head_ = (head_ + 1) & (ring_.size() - 1);
         --count_;
     }
     if (!emitting)
         return;
-    const Vector3 p = transform()->position();
+    // A trail usually sits at its carrier's origin (a bullet's child): the carrier's position
+    // is then its own, read without making the carrier's world matrix, which the carrier's
+    // move forgets again every frame.
+    const Transform* at = transform();
+    while (at->parent() && at->localPosition() == Vector3(0))
+        at = at->parent();
+    const Vector3 p = at->position();
     if (count_ > 0 && Distance(At(count_ - 1).position, p) < minVertexDistance)
         return;
     if (count_ == ring_.size())
         Grow();
-    ring_[(head_ + count_) % ring_.size()] = Point{p, now};
+    ring_[(head_ + count_) & (ring_.size() - 1)] = Point{p, now};
     ++count_;
 }
 

@@ -40,12 +40,12 @@ public:
     void LateUpdate() override { Record(); }
 
 private:
-    const Point& At(std::size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    const Point& At(std::size_t i) const { return ring_[(head_ + i) & (ring_.size() - 1)]; }
     void Grow();
 
     // A ring of points, oldest at head_. It is made big enough for half a second at 120 frames
     // per second and only grows (doubling) for a trail that outlasts that, so a warm trail
-    // records without allocating.
+    // records without allocating. Its size stays a power of two, so places wrap by a mask.
     std::vector<Point> ring_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
@@ -220,6 +221,46 @@ TEST_F(TrailTest, ATrailOutgrowingItsRingKeepsEveryPointOldestFirst) {
     move(200);
     EXPECT_EQ(trail->positionCount(), before + 200);
     expectConsecutiveUpTo(x);
+}
+
+TEST_F(TrailTest, ATrailBelowAMovingTurningCarrierRecordsItsOwnWorldPosition) {
+    // Offsets of the objects between the carrier (first) and the trail (last).
+    struct Case {
+        const char* name;
+        std::vector<Vector3> offsets;
+    };
+    const Case cases[] = {
+        {"at the carrier's origin", {{0, 0, 0}}},
+        {"off the carrier's origin", {{0.5f, 0, -1}}},
+        {"at the origin of an offset child", {{0, 1, 2}, {0, 0, 0}}},
+        {"off the origin of a child at the origin", {{0, 0, 0}, {0, 0.3f, 0}}},
+        {"two levels at the origin", {{0, 0, 0}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* carrier = Make("carrier");
+        carrier->transform()->SetLocalScale({2, 0.5f, 3});
+        Transform* below = carrier->transform();
+        for (Vector3 offset : c.offsets) {
+            GameObject* child = Make("child");
+            child->transform()->SetParent(below, false);
+            child->transform()->SetLocalPosition(offset);
+            child->transform()->SetLocalRotation(Euler({0, 30, 0}));
+            below = child->transform();
+        }
+        auto* trail = below->gameObject()->AddComponent<TrailRenderer>();
+        trail->minVertexDistance = 0;
+        for (int frame = 1; frame <= 5; ++frame) {
+            carrier->transform()->SetPosition({1.5f * frame, 0.25f, -frame * 1.0f});
+            carrier->transform()->SetEulerAngles({0, 40.0f * frame, 10});
+            Frames(1);
+            ASSERT_GT(trail->positionCount(), 0);
+            const Vector3 recorded = trail->GetPosition(trail->positionCount() - 1);
+            const Vector3 actual = below->position();
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_NEAR(recorded[axis], actual[axis], 1e-5f) << "frame " << frame << " axis " << axis;
+        }
+    }
 }
 
 }  // namespace
