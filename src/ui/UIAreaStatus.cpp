@@ -17,15 +17,25 @@ platform::Delegate<void()> ShowOf(UIAreaStatus* status) {
 }  // namespace
 
 void UIAreaStatus::Start() {
-    if (EventManager* events = EventManager::Instance())
+    if (EventManager* events = EventManager::Instance()) {
         events->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &UIAreaStatus::OnGamePlaying),
                             gameObject());
+        for (EEventType over : {EEventType::Game_Win, EEventType::Game_Lose})
+            events->AddListener(over, EventHandle::Bind(this, &UIAreaStatus::OnGameOver), gameObject());
+    }
     Attach();
     Show();
 }
 
 bool UIAreaStatus::OnGamePlaying(const IEvent&) {
+    over_ = false;
     Attach();
+    Show();
+    return true;
+}
+
+bool UIAreaStatus::OnGameOver(const IEvent&) {
+    over_ = true;
     Show();
     return true;
 }
@@ -71,7 +81,7 @@ void UIAreaStatus::Show() {
     }
     shownAreas_ = probe->AreaCount();
     text->SetText(std::move(lines));
-    ShowHint(true, sealed);
+    ShowHint(!over_, sealed);
 }
 
 void UIAreaStatus::ShowHint(bool shown, bool sealed) {

@@ -1,8 +1,8 @@
 // In a level without a gun, whether each spawn area can still reach the home zone: one line
 // per area, "区域N 已封堵" (sealed) once pushed obstacles cut every path from it, else
 // "区域N 畅通" (open), in the interface's language, and a hint line saying what to do (push the
-// crates onto the marks) until every area is sealed. Empty, and the hint hidden, in levels with
-// a gun and in levels without a path probe.
+// crates onto the marks) during play. Empty, and the hint hidden, in levels with a gun and in
+// levels without a path probe; the hint hides at the level's result too.
 #pragma once
 
 #include <cstddef>
@@ -34,9 +34,11 @@ public:
 
 private:
     bool OnGamePlaying(const IEvent& evt);
+    bool OnGameOver(const IEvent& evt);
     void Attach();
     void ShowHint(bool shown, bool sealed);
 
     platform::Handle<PathProbe> probe_;
     int shownAreas_ = -1;
+    bool over_ = false;
 };

@@ -247,6 +247,9 @@ TEST_F(ShopTest, AGunlessLevelSaysWhatToPushUntilEveryAreaIsSealed) {
     Seconds(2);  // the crates snap into their places, then the probe looks again
     EXPECT_EQ(areas->text(), "区域1 已封堵\n区域2 已封堵");
     EXPECT_EQ(hint->text(), status->sealedHint);
+    EventManager::Instance()->TriggerEvent(GameEvent(EEventType::Game_Win));
+    EXPECT_FALSE(Find("Canvas/HUD/AreaHint")->activeSelf()) << "nothing more to do at the result";
+    EXPECT_EQ(areas->text(), "区域1 已封堵\n区域2 已封堵");
 }
 
 }  // namespace
