@@ -44,11 +44,11 @@ def text(value, size=48, color="#FFFFFF", align="MiddleCenter", id=None):
 def label(value, size=48, color="#FFFFFF", id=None):
     return node("Label", [stretch(), text(value, size, color, id=id)])
 
-def button(name, caption, r, color="#3C8CDC", id=None, caption_size=48):
+def button(name, caption, r, color="#3C8CDC", id=None, caption_size=48, caption_id=None):
     picture = id + "Image" if id else None
     fields = {"targetGraphic": picture} if picture else {}
     return node(name, [r, image(color, "button", id=picture), {"type": "Button", "fields": fields}],
-                [label(caption, caption_size)], id=id)
+                [label(caption, caption_size, id=caption_id)], id=id)
 
 def toggle(name, caption, pos, id):
     return node(name, [rect((0, 1), (0, 1), (0, 1), pos, (420, 90)), image("#FFFFFF00"),
@@ -76,7 +76,7 @@ def joystick():
 def hud(with_forecast, with_areas):
     main_fields = {"countDownGo": "countDown", "text_CountDown": "countDownText", "text_Level": "levelName"}
     if with_forecast:
-        main_fields["text_Forecast"] = "forecastText"
+        main_fields.update({"text_Forecast": "forecastText", "waveGo": "wave", "text_Wave": "waveText"})
     countdown_children = [node("Seconds", [rect((0.5, 1), None, (0.5, 1), (0, 0), (600, 220)),
                                            text("3", 180, "#FFD700", id="countDownText")])]
     if with_forecast:
@@ -97,10 +97,21 @@ def hud(with_forecast, with_areas):
         ]),
         node("CountDown", [rect(pos=(0, 320), size=(800, 320))], countdown_children, id="countDown"),
     ]
+    if with_forecast:
+        # Which wave is under way, under the level's name.
+        children.insert(1, node("Wave", [rect((0.5, 1), None, (0.5, 1), (0, -140), (220, 64)),
+                                         image("#00000066", "panel", raycast=False)],
+                                [node("Caption", [stretch(), text("", 40, "#FFE066", id="waveText")])], id="wave"))
     if with_areas:
         children.append(node("Areas", [rect((1, 1), None, (1, 1), (-30, -150), (360, 400)),
                                        text("", 40, align="UpperRight", id="areaText"),
-                                       {"type": "UIAreaStatus", "fields": {"m_text": "areaText"}}]))
+                                       {"type": "UIAreaStatus", "fields": {
+                                           "m_text": "areaText", "m_hintGo": "areaHint", "m_hint": "areaHintText"}}]))
+        # What to do in a level without a gun, above the stick's resting place.
+        children.append(node("AreaHint", [rect((0.5, 0), None, (0.5, 0), (0, 150), (1000, 90)),
+                                          image("#00000088", "panel", raycast=False)],
+                             [node("Caption", [stretch(), text("", 44, "#FFE066", id="areaHintText")])],
+                             id="areaHint", active=False))
     return node("HUD", [stretch(), {"type": "MainUI", "fields": main_fields}], children)
 
 def hit_flash():
@@ -115,11 +126,18 @@ def hit_flash():
 def dev_button(name, caption, y, color, id):
     return button(name, caption, rect((1, 0.5), None, (1, 0.5), (-20, y), (200, 90)), color, id, 40)
 
-def result_panel(name, component, title, color, button_name, caption, button_color, field, button_id):
+def result_panel(name, component, title, color, button_name, caption, button_color, field, button_id,
+                 texts=None):
+    # texts: the panel's fields naming its title and the button's caption, when it changes them.
+    fields = {field: button_id}
+    title_id = caption_id = None
+    if texts:
+        title_id, caption_id = name + "Title", button_id + "Caption"
+        fields.update({texts[0]: title_id, texts[1]: caption_id})
     return panel(name, component, [
-        node("Title", [rect(pos=(0, 250), size=(900, 200)), text(title, 120, color)]),
-        button(button_name, caption, rect(pos=(0, -150), size=(420, 140)), button_color, button_id, 56),
-    ], [image("#00000066", "panel")], {field: button_id})
+        node("Title", [rect(pos=(0, 250), size=(900, 200)), text(title, 120, color, id=title_id)]),
+        button(button_name, caption, rect(pos=(0, -150), size=(420, 140)), button_color, button_id, 56, caption_id),
+    ], [image("#00000066", "panel")], fields)
 
 def shop_card(name, id):
     # Gun i's card sells the upgrade to gun i + 1: the picture is the gun bought.
@@ -193,9 +211,12 @@ def document(full):
             dev_button("Lose", "失败", 190, "#B22222", "playLose"),
             dev_button("AddCoin", "+2000", 80, "#DAA520", "playAddCoin"),
             dev_button("ReduceCoin", "-500", -30, "#8B7500", "playReduceCoin"),
+            # Where the debug button sits before play; the pause overlay listens to it.
+            button("PauseButton", "暂停", rect((1, 1), None, (1, 1), (-30, -40), (180, 90)), "#555555", "pauseBtn", 44),
         ], extra_fields={"m_winBtn": "playWin", "m_loseBtn": "playLose", "m_addCoinBtn": "playAddCoin",
                          "m_reduceCoinBtn": "playReduceCoin"}),
-        result_panel("Win", "UIGameWin", "胜利", "#FFD700", "NextButton", "下一关", "#2E8B57", "m_nextBtn", "nextBtn"),
+        result_panel("Win", "UIGameWin", "胜利", "#FFD700", "NextButton", "下一关", "#2E8B57", "m_nextBtn", "nextBtn",
+                     ("m_title", "m_nextCaption")),
         result_panel("Lose", "UIGameLose", "失败", "#FF5555", "RestartButton", "重新开始", "#B22222", "m_restartBtn",
                      "restartBtn"),
     ]
@@ -223,7 +244,8 @@ def document(full):
             node("Title", [rect(pos=(0, 300), size=(900, 200)), text("暂停", 120, "#FFFFFF")]),
             button("ResumeButton", "继续", rect(pos=(0, 0), size=(420, 140)), "#2E8B57", "pauseResumeBtn", 56),
             button("RestartButton", "重新开始", rect(pos=(0, -200), size=(420, 140)), "#B22222", "pauseRestartBtn", 56),
-        ], [image("#000000CC", "panel")], {"m_resumeBtn": "pauseResumeBtn", "m_restartBtn": "pauseRestartBtn"}),
+        ], [image("#000000CC", "panel")], {"m_resumeBtn": "pauseResumeBtn", "m_restartBtn": "pauseRestartBtn",
+                                            "m_pauseBtn": "pauseBtn"}),
     ]
     # The frame-rate readout sits under the coin counter.
     info = next(c for c in canvas_children if c["name"] == "DebugInfo")

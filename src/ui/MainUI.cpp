@@ -20,6 +20,8 @@ void MainUI::Awake() {
             level->SetText(levels->GetCurLevelName());
     if (platform::GameObject* go = countDownGo.Get())
         go->SetActive(false);
+    if (platform::GameObject* go = waveGo.Get())
+        go->SetActive(false);
 }
 
 void MainUI::OnDestroy() {
@@ -33,6 +35,7 @@ void MainUI::CountDown(float time) {
     if (platform::GameObject* go = countDownGo.Get())
         go->SetActive(true);
     ShowForecast();
+    ShowWave();
     // A countdown that starts while another runs replaces it.
     if (timer_)
         timer_->Kill();
@@ -65,4 +68,16 @@ void MainUI::ShowForecast() {
     const int index = waves->CurrentIndex();
     forecast->SetText(platform::Format("第{0}波 {1}个敌人", index + 1,
                                        waves->settings[static_cast<std::size_t>(index)].count));
+}
+
+void MainUI::ShowWave() {
+    platform::Text* wave = text_Wave.Get();
+    const Core* core = Core::Instance();
+    const EnemyManager* waves = core ? core->EnemyManager() : nullptr;
+    if (!wave || !waves || waves->IsEnd())
+        return;
+    wave->SetText(
+        platform::Format("第{0}/{1}波", waves->CurrentIndex() + 1, static_cast<int>(waves->settings.size())));
+    if (platform::GameObject* go = waveGo.Get())
+        go->SetActive(true);
 }

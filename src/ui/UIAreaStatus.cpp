@@ -17,15 +17,25 @@ platform::Delegate<void()> ShowOf(UIAreaStatus* status) {
 }  // namespace
 
 void UIAreaStatus::Start() {
-    if (EventManager* events = EventManager::Instance())
+    if (EventManager* events = EventManager::Instance()) {
         events->AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &UIAreaStatus::OnGamePlaying),
                             gameObject());
+        for (EEventType over : {EEventType::Game_Win, EEventType::Game_Lose})
+            events->AddListener(over, EventHandle::Bind(this, &UIAreaStatus::OnGameOver), gameObject());
+    }
     Attach();
     Show();
 }
 
 bool UIAreaStatus::OnGamePlaying(const IEvent&) {
+    over_ = false;
     Attach();
+    Show();
+    return true;
+}
+
+bool UIAreaStatus::OnGameOver(const IEvent&) {
+    over_ = true;
     Show();
     return true;
 }
@@ -58,14 +68,25 @@ void UIAreaStatus::Show() {
     if (!probe || (core && core->CanShot())) {
         shownAreas_ = probe ? probe->AreaCount() : -1;
         text->SetText("");
+        ShowHint(false, false);
         return;
     }
     std::string lines;
+    bool sealed = probe->AreaCount() > 0;
     for (int i = 0; i < probe->AreaCount(); ++i) {
         if (i > 0)
             lines += '\n';
         lines += "区域" + std::to_string(i + 1) + (probe->IsSealed(i) ? " 已封堵" : " 畅通");
+        sealed = sealed && probe->IsSealed(i);
     }
     shownAreas_ = probe->AreaCount();
     text->SetText(std::move(lines));
+    ShowHint(!over_, sealed);
+}
+
+void UIAreaStatus::ShowHint(bool shown, bool sealed) {
+    if (platform::GameObject* go = m_hintGo.Get())
+        go->SetActive(shown);
+    if (platform::Text* hint = m_hint.Get())
+        hint->SetText(shown ? (sealed ? sealedHint : openHint) : std::string());
 }

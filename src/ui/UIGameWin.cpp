@@ -9,6 +9,19 @@ void UIGameWin::Start() {
     Follow(EEventType::Game_Win, true);
     Follow(EEventType::Game_Lose, false);
     SubscribeClick(m_nextBtn, this, &UIGameWin::NextLevel);
+    if (const platform::Text* title = m_title.Get())
+        title_ = title->text();
+    if (const platform::Text* caption = m_nextCaption.Get())
+        caption_ = caption->text();
+}
+
+void UIGameWin::OnShowed(const IEvent& /*evt*/) {
+    const GameLevelManager* levels = GameLevelManager::Instance();
+    const bool last = levels && levels->currentLevel() && levels->currentLevel()->NEXT_ID == 0;
+    if (platform::Text* title = m_title.Get())
+        title->SetText(last ? lastTitle : title_);
+    if (platform::Text* caption = m_nextCaption.Get())
+        caption->SetText(last ? lastCaption : caption_);
 }
 
 void UIGameWin::NextLevel() {

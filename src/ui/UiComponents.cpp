@@ -74,11 +74,16 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIGameWin>([](UIGameWin& p, FieldVisitor& v) {
         VisitPanel(p, v);
         Field(v, "m_nextBtn", p.m_nextBtn);
+        Field(v, "m_title", p.m_title);
+        Field(v, "m_nextCaption", p.m_nextCaption);
+        Field(v, "lastTitle", p.lastTitle);
+        Field(v, "lastCaption", p.lastCaption);
     });
     registry.Register<UIGamePause>([](UIGamePause& p, FieldVisitor& v) {
         VisitPanel(p, v);
         Field(v, "m_resumeBtn", p.m_resumeBtn);
         Field(v, "m_restartBtn", p.m_restartBtn);
+        Field(v, "m_pauseBtn", p.m_pauseBtn);
     });
     registry.Register<UIGameLose>([](UIGameLose& p, FieldVisitor& v) {
         VisitPanel(p, v);
@@ -110,8 +115,16 @@ void RegisterUiComponents(platform::ComponentRegistry& registry) {
         Field(v, "text_CountDown", m.text_CountDown);
         Field(v, "text_Level", m.text_Level);
         Field(v, "text_Forecast", m.text_Forecast);
+        Field(v, "waveGo", m.waveGo);
+        Field(v, "text_Wave", m.text_Wave);
     });
-    registry.Register<UIAreaStatus>([](UIAreaStatus& a, FieldVisitor& v) { Field(v, "m_text", a.m_text); });
+    registry.Register<UIAreaStatus>([](UIAreaStatus& a, FieldVisitor& v) {
+        Field(v, "m_text", a.m_text);
+        Field(v, "m_hintGo", a.m_hintGo);
+        Field(v, "m_hint", a.m_hint);
+        Field(v, "openHint", a.openHint);
+        Field(v, "sealedHint", a.sealedHint);
+    });
     registry.Register<UIHitFlash>([](UIHitFlash& f, FieldVisitor& v) {
         Field(v, "duration", f.duration);
         Field(v, "strength", f.strength);

@@ -9,6 +9,7 @@
 #include "events/EventCenter.h"
 #include "flow/GameController.h"
 #include "flow/GameLevelManager.h"
+#include "flow/GamePause.h"
 #include "input/InputComponents.h"
 #include "input/InputTouch.h"
 #include "input/JoyStick.h"
@@ -240,6 +241,59 @@ TEST_F(GameUITest, TheDebugPanelListsTheLevelsAndSwitchesTheReadoutTheLetterboxA
     Enter(EGameState::GamePrepare);
     Tap("Canvas/Debug/DebugRoot/DebugPanel/Playing/Lose");
     EXPECT_EQ(State(), EGameState::GameLose);
+}
+
+TEST_F(GameUITest, TheWinPanelOfTheLastLevelSaysEveryLevelIsDoneAndOffersItAgain) {
+    struct Case {
+        int level;
+        const char* title;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {3010104, "胜利", "下一关"}, {3010105, "全部通关", "再玩一次"}, {3010101, "胜利", "下一关"}};
+    auto* title = Get<platform::Text>("Canvas/Win/WinRoot/Title");
+    auto* caption = Get<platform::Text>("Canvas/Win/WinRoot/NextButton/Label");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(caption, nullptr);
+    for (const Case& c : cases) {
+        GameLevelManager::Instance()->LoadLevel(c.level);  // current from now; the change is never stepped
+        Enter(EGameState::GamePlaying);
+        Enter(EGameState::GameWin);
+        ASSERT_TRUE(Shown("Win"));
+        EXPECT_EQ(title->text(), c.title) << c.level;
+        EXPECT_EQ(caption->text(), c.caption) << c.level;
+    }
+}
+
+TEST_F(GameUITest, ThePauseButtonOrEscapePausesDuringPlayAndEscapeOrResumeGoesOn) {
+    auto escape = [&] {
+        world().scriptedInput().PressKey(platform::KeyCode::Escape);
+        Frames(1);
+        world().scriptedInput().ReleaseKey(platform::KeyCode::Escape);
+        Frames(1);
+    };
+    GamePause& pause = *GamePause::Instance();
+    Enter(EGameState::GamePrepare);
+    escape();
+    EXPECT_FALSE(pause.IsPaused()) << "nothing to pause before play";
+    EXPECT_FALSE(Find("Canvas/Playing/PlayingRoot/PauseButton")->activeInHierarchy());
+
+    Tap(open);
+    ASSERT_EQ(State(), EGameState::GamePlaying);
+    Tap("Canvas/Playing/PlayingRoot/PauseButton");
+    EXPECT_TRUE(pause.IsPaused());
+    EXPECT_TRUE(Shown("Pause"));
+    EXPECT_EQ(world().time().timeScale(), 0);
+    escape();
+    EXPECT_FALSE(pause.IsPaused());
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_EQ(world().time().timeScale(), 1);
+
+    escape();
+    EXPECT_TRUE(pause.IsPaused());
+    Tap("Canvas/Pause/PauseRoot/ResumeButton");
+    EXPECT_FALSE(pause.IsPaused());
+    EXPECT_EQ(State(), EGameState::GamePlaying);
 }
 
 TEST_F(GameUITest, ALevelButtonMakesItsLevelCurrentBeforeLoadingIt) {

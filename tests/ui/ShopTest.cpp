@@ -7,6 +7,8 @@
 
 #include "data/GameConsts.h"
 #include "events/EventCenter.h"
+#include "events/EventManager.h"
+#include "events/GameEvent.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/character/Character.h"
 #include "gameplay/guns/GunSystem.h"
@@ -23,6 +25,7 @@
 #include "save/GameSaver.h"
 #include "support/WorldTest.h"
 #include "ui/ShopItemUI.h"
+#include "ui/UIAreaStatus.h"
 #include "ui/UiComponents.h"
 
 namespace brelka::test {
@@ -42,17 +45,17 @@ public:
         // The arena comes from the tests' folder, everything else from the shipped assets.
         auto roots = world().application().assetRoots();
         roots.push_back(std::filesystem::path(BRELKA_TEST_DATA_DIR) / "ui");
+        roots.push_back(std::filesystem::path(BRELKA_TEST_DATA_DIR) / "gameplay");
         world().application().SetAssetRoots(roots);
     }
     /// The record as a run would have it, then the two scenes.
-    void Load(int coins, int gunIndex, int costIndex) {
+    void Load(int coins, int gunIndex, int costIndex, const char* arena = "ShopArena") {
         ObjPlayer& record = GameSaver::Instance().Record();
         record.bag.GetItem(GameConsts::Coin)->count = coins;
         record.gun.gunIndex = gunIndex;
         record.gun.costIndex = costIndex;
         platform::LoadError error;
-        ASSERT_NE(platform::SceneManager::Of(world()).LoadScene("ShopArena", &error), nullptr)
-            << error.ToString();
+        ASSERT_NE(platform::SceneManager::Of(world()).LoadScene(arena, &error), nullptr) << error.ToString();
         ASSERT_NE(platform::SceneManager::Of(world()).LoadScene("GameUI", &error), nullptr)
             << error.ToString();
         Frames(1);
@@ -206,6 +209,47 @@ TEST_F(ShopTest, TheCountdownForecastsTheComingWaveAndAnArmedLevelShowsNoAreaSta
     EXPECT_EQ(forecast->text(), "第1波 8个敌人");
     EXPECT_EQ(Find("Canvas/HUD/Areas")->GetComponent<platform::Text>()->text(), "")
         << "the character carries a gun: no sealed or open areas";
+    EXPECT_FALSE(Find("Canvas/HUD/AreaHint")->activeSelf()) << "and nothing to push";
+}
+
+TEST_F(ShopTest, TheWaveUnderWayShowsFromItsCountdownOn) {
+    Load(0, 0, 0);
+    EnemyManager* waves = Core::Instance()->EnemyManager();
+    ASSERT_NE(waves, nullptr);
+    platform::GameObject* box = Find("Canvas/HUD/Wave");
+    auto* wave = Find("Canvas/HUD/Wave/Caption")->GetComponent<platform::Text>();
+    EXPECT_FALSE(box->activeSelf()) << "before the first countdown there is no wave";
+    waves->settings.resize(3);
+    Utility::EventCenter::Dispatch<float>("CountDown", 3.0f);
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(wave->text(), "第1/3波");
+    Seconds(4);
+    EXPECT_TRUE(box->activeSelf()) << "the wave stays shown after its countdown";
+}
+
+TEST_F(ShopTest, AGunlessLevelSaysWhatToPushUntilEveryAreaIsSealed) {
+    Load(0, 0, 0, "GunlessArena");
+    EventManager::Instance()->TriggerEvent(GameEvent(EEventType::Game_Playing));
+    Seconds(0.3);  // the probe's first look
+    auto* areas = Find("Canvas/HUD/Areas")->GetComponent<platform::Text>();
+    auto* status = Find("Canvas/HUD/Areas")->GetComponent<UIAreaStatus>();
+    auto* hint = Find("Canvas/HUD/AreaHint/Caption")->GetComponent<platform::Text>();
+    EXPECT_EQ(areas->text(), "区域1 畅通\n区域2 畅通");
+    EXPECT_TRUE(Find("Canvas/HUD/AreaHint")->activeSelf());
+    EXPECT_EQ(hint->text(), status->openHint);
+    for (const char* side : {"West", "East"}) {
+        platform::GameObject* crate = world().Find(std::string("Obstacle ") + side);
+        ASSERT_NE(crate, nullptr);
+        crate->transform()->SetPosition(platform::Vector3(side[0] == 'W' ? -2.0f : 2.0f, 0, 0) +
+                                        platform::Vector3(0.2f, 0, 0.3f));
+        Frames(2);
+    }
+    Seconds(2);  // the crates snap into their places, then the probe looks again
+    EXPECT_EQ(areas->text(), "区域1 已封堵\n区域2 已封堵");
+    EXPECT_EQ(hint->text(), status->sealedHint);
+    EventManager::Instance()->TriggerEvent(GameEvent(EEventType::Game_Win));
+    EXPECT_FALSE(Find("Canvas/HUD/AreaHint")->activeSelf()) << "nothing more to do at the result";
+    EXPECT_EQ(areas->text(), "区域1 已封堵\n区域2 已封堵");
 }
 
 }  // namespace
