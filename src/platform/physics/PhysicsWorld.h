@@ -161,7 +161,8 @@ private:
     template <class Overlap>
     void OverlapPair(btCollisionObject* body, Overlap& overlap) const;
     /// Walks the broadphase trees along the ray in Bullet's order, past nodes it enters only
-    /// beyond the nearest hit so far.
+    /// beyond the nearest hit so far; settledTree false leaves out Bullet's tree of settled bodies
+    /// (those whose boxes have not changed in the last steps).
     template <class Ray>
     void CastRay(Ray& ray, bool settledTree = true) const;
     /// Answers a short ray by walking the moving bodies' tree and reading the static bodies from
