@@ -1153,12 +1153,10 @@ void PhysicsWorld::OverlapTree(Overlap& overlap) const {
     }
 }
 
-namespace {
-
 // A ray as the tree walk and the grid measure it: along its unit direction, in metres, with the
 // box around it turning most volumes away more cheaply than the slab test (bullets' rays are
 // short). Both readers measure with this one, so that they agree to the last bit.
-struct RayProbe {
+struct PhysicsWorld::RayProbe {
     RayProbe(const btVector3& from, const btVector3& to) : from(from), to(to) {
         length = (to - from).length();
         const btVector3 direction = (to - from) / length;
@@ -1191,17 +1189,18 @@ struct RayProbe {
     btDbvtVolume around;
 };
 
+namespace {
+
 // A ray covering more grid cells than this walks the trees.
 constexpr int kGridRayCells = 4;
 
 }  // namespace
 
 template <class Ray>
-void PhysicsWorld::CastRay(Ray& ray, bool settledTree) const {
+void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) const {
     // As btCollisionWorld::rayTest over btDbvtBroadphase: the same trees in the same order. A node
     // the ray enters only beyond the nearest hit so far (and the leeway) holds nothing nearer, so
     // it is not opened.
-    const RayProbe probe(ray.m_rayFromWorld, ray.m_rayToWorld);
     const btVector3& from = probe.from;
     const btVector3& to = probe.to;
     const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
@@ -1258,7 +1257,7 @@ void PhysicsWorld::CastRay(Ray& ray, bool settledTree) const {
 }
 
 template <class Ray>
-bool PhysicsWorld::CastGrid(Ray& ray) const {
+bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     // The walk of the settled bodies' tree can be left to the grid when every body that can be hit
     // and rests there is static. Bodies rest there once their boxes stopped being refreshed: moving
     // bodies only while disabled (never hit) or asleep, and only dynamic bodies sleep (a dynamic
@@ -1275,7 +1274,6 @@ bool PhysicsWorld::CastGrid(Ray& ray) const {
     }
     if (!impl_->settledAreStatic)
         return false;
-    const RayProbe probe(ray.m_rayFromWorld, ray.m_rayToWorld);
     BroadphaseGrid& grid = impl_->fixedGrid;
     if (grid.Stale())
         grid.Build();
@@ -1285,7 +1283,7 @@ bool PhysicsWorld::CastGrid(Ray& ray) const {
 
     // The moving bodies as the walk does them, first, as the walk does.
     Ray walked = ray;
-    CastRay(walked, false);
+    CastRay(walked, probe, false);
     if (walked.hasHit() && walked.m_closestHitFraction == 0) {
         ray = walked;
         return true;
@@ -1406,8 +1404,9 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     btVector3 from = ToBt(origin), to = ToBt(origin + direction / length * distance);
     MaskedClosestRay ray(from, to, mask, triggers);
     if (closedForms_) {
-        if (!gridRays_ || !CastGrid(ray))
-            CastRay(ray);
+        const RayProbe probe(from, to);
+        if (!gridRays_ || !CastGrid(ray, probe))
+            CastRay(ray, probe);
     } else
         impl_->world.rayTest(from, to, ray);
     if (!ray.hasHit())

@@ -160,15 +160,17 @@ private:
     /// Settles whether the query sphere overlaps body, by closed form or Bullet's algorithm.
     template <class Overlap>
     void OverlapPair(btCollisionObject* body, Overlap& overlap) const;
+    /// A ray as the walks and the grid measure it (PhysicsWorld.cpp).
+    struct RayProbe;
     /// Walks the broadphase trees along the ray in Bullet's order, past nodes it enters only
     /// beyond the nearest hit so far; settledTree false leaves out Bullet's tree of settled bodies
     /// (those whose boxes have not changed in the last steps).
     template <class Ray>
-    void CastRay(Ray& ray, bool settledTree = true) const;
+    void CastRay(Ray& ray, const RayProbe& probe, bool settledTree = true) const;
     /// Answers a short ray by walking the moving bodies' tree and reading the static bodies from
     /// their grid; false (ray untouched) where only walking both trees can give the answer.
     template <class Ray>
-    bool CastGrid(Ray& ray) const;
+    bool CastGrid(Ray& ray, const RayProbe& probe) const;
 
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Body>> slots_;
