@@ -21,7 +21,12 @@ void Animator::OnDestroy() {
     AnimatorSystem::Of(world()).Unregister(this);
 }
 
+void Animator::OnEnable() {
+    live_ = true;
+}
+
 void Animator::OnDisable() {
+    live_ = false;
     if (!keepStateOnDisable)
         Rebind();
 }

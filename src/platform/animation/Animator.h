@@ -83,6 +83,7 @@ public:
     bool keepStateOnDisable = false;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -114,6 +115,9 @@ private:
     bool fresh_ = true;    // the state has not advanced since it was entered
     unsigned serial_ = 0;  // changes with every state change, so event receivers can be noticed
     float speed_ = 1;
+    // Between OnEnable and OnDisable: active and enabled, as the system's step asks, without
+    // reading the object's state.
+    bool live_ = false;
     mutable std::unordered_set<std::string> warned_;
 };
 

@@ -48,7 +48,7 @@ void AnimatorSystem::AfterUpdate() {
             if (const Animator* later = animators_[i + kLookAhead])
                 later->Prefetch();
         Animator* a = animators_[i];
-        if (!a || !a->isActiveAndEnabled())
+        if (!a || !a->live_ || a->IsDestroyPending())
             continue;
         a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
     }

@@ -1062,9 +1062,14 @@ void PhysicsWorld::OverlapListed(uint32_t mask, Overlap& overlap) const {
 template <class Overlap>
 void PhysicsWorld::OverlapPair(btCollisionObject* body, Overlap& overlap) const {
     if (closedForms_) {
-        switch (ClosedFormQueries::SphereOverlaps(*body, overlap.center, overlap.radius)) {
+        uint32_t children = 0;
+        switch (ClosedFormQueries::SphereOverlaps(*body, overlap.center, overlap.radius, children)) {
             case ClosedFormQueries::Answer::Yes:
-                overlap.AddOnce(body, 0);
+                // The walk meets a body once, so each child comes up once: in index order, as
+                // Bullet reports a compound's children.
+                for (int i = 0; children && !overlap.Done(); ++i, children >>= 1)
+                    if (children & 1)
+                        overlap.AddOnce(body, i);
                 return;
             case ClosedFormQueries::Answer::No:
                 return;

@@ -252,6 +252,89 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsStillAndComesBackFresh) {
     EXPECT_EQ(State(), "Attack");
 }
 
+// The step plays exactly the animators that are active and enabled, whatever way they got
+// there or left.
+TEST_F(AnimatorTest, OnlyActiveAndEnabledAnimatorsAdvance) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& parent, GameObject& own, Animator& a);
+        bool advances;
+    };
+    const Case cases[] = {
+        {"untouched", [](GameObject&, GameObject&, Animator&) {}, true},
+        {"component disabled", [](GameObject&, GameObject&, Animator& a) { a.SetEnabled(false); }, false},
+        {"object inactive", [](GameObject&, GameObject& o, Animator&) { o.SetActive(false); }, false},
+        {"parent inactive", [](GameObject& p, GameObject&, Animator&) { p.SetActive(false); }, false},
+        {"parent off and on again",
+         [](GameObject& p, GameObject&, Animator&) {
+             p.SetActive(false);
+             p.SetActive(true);
+         },
+         true},
+        {"component off and on again",
+         [](GameObject&, GameObject&, Animator& a) {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         },
+         true},
+        {"enabled again while its object is inactive",
+         [](GameObject&, GameObject& o, Animator& a) {
+             a.SetEnabled(false);
+             o.SetActive(false);
+             a.SetEnabled(true);
+         },
+         false},
+        {"object inactive, then the component re-enabled, then the object active",
+         [](GameObject&, GameObject& o, Animator& a) {
+             o.SetActive(false);
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+             o.SetActive(true);
+         },
+         true},
+        {"object moved under an inactive parent",
+         [](GameObject& p, GameObject& o, Animator&) {
+             o.transform()->SetParent(nullptr);
+             p.SetActive(false);
+             o.transform()->SetParent(p.transform());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = Make("parent");
+        GameObject* own = Make("own");
+        own->transform()->SetParent(parent->transform());
+        auto* a = own->AddComponent<Animator>();
+        a->SetController(anim->controller());
+        a->keepStateOnDisable = true;
+        ASSERT_TRUE(a->Play("Sprint"));
+        c.change(*parent, *own, *a);
+        EXPECT_EQ(a->isActiveAndEnabled(), c.advances);
+        Seconds(0.5);
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Sprint");
+        EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, c.advances ? 0.5f : 0.0f, 0.05f);
+    }
+
+    // Made on an inactive object: stepped from its activation on.
+    GameObject* later = Make("later");
+    later->SetActive(false);
+    auto* made = later->AddComponent<Animator>();
+    made->SetController(anim->controller());
+    made->keepStateOnDisable = true;
+    ASSERT_TRUE(made->Play("Sprint"));
+    Seconds(0.5);
+    later->SetActive(true);
+    Seconds(0.5);
+    EXPECT_NEAR(made->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 0.05f);
+
+    // A destroy asked for this frame: the step leaves it alone (its clip-start event stays unsent).
+    anim->Play("Hit");
+    world().Destroy(anim);
+    Frames(1);
+    EXPECT_TRUE(relay->notes.empty());
+}
+
 TEST_F(AnimatorTest, AnAnimatorMadeWhereADestroyedOneLivedIsStepped) {
     // A pooled enemy's animator often lands in the memory of a destroyed template's.
     const void* oldAddress = anim;

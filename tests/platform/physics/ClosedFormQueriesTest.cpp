@@ -55,6 +55,7 @@ struct Subject {
     BodyType type = BodyType::Static;
     int layer = kSolid;
     State state = State::Live;
+    std::vector<ShapeDesc> more;  // further shapes: a compound
 };
 
 Subject At(ShapeDesc shape, glm::vec3 position, BodyType type = BodyType::Static) {
@@ -62,6 +63,10 @@ Subject At(ShapeDesc shape, glm::vec3 position, BodyType type = BodyType::Static
 }
 Subject Turned(Subject s, glm::quat rotation) {
     s.rotation = rotation;
+    return s;
+}
+Subject Plus(Subject s, std::vector<ShapeDesc> more) {
+    s.more = std::move(more);
     return s;
 }
 Subject With(Subject s, State state, int layer = kSolid) {
@@ -134,6 +139,21 @@ std::vector<Case> Cases() {
     const Subject compound = At(Offset(Capsule(0.4f, 2), {0, 1, 0}), {0, 0, 0}, BodyType::Dynamic);
     const Subject box = At(Block({1, 1, 1}), {0, 0, 0});
     const Subject ball = At(Ball(0.5f), {0, 0, 0});
+    // A ball a metre up and a 1 x 0.5 x 2 box set off to (1.5, 0.5, 0) and turned 30 degrees
+    // about y, on a dynamic body: a compound.
+    const glm::quat childTurn = Turn(30, {0, 1, 0});
+    const Subject turnedChild = Plus(At(Offset(Ball(0.3f), {0, 1, 0}), {0, 0, 0}, BodyType::Dynamic),
+                                     {Offset(Block({1, 0.5f, 2}), {1.5f, 0.5f, 0}, childTurn)});
+    // Points off the box child's face (along its own x) and its end (along its own z).
+    auto boxFace = [&](float out) { return glm::vec3(1.5f, 0.5f, 0) + childTurn * glm::vec3(out, 0, 0); };
+    auto boxEnd = [&](float out) { return glm::vec3(1.5f, 0.5f, 0) + childTurn * glm::vec3(0, 0, out); };
+    // Six children: Bullet gives the compound a tree of its own, and its own algorithm decides.
+    std::vector<ShapeDesc> fiveMore;
+    for (int i = 1; i < 6; ++i)
+        fiveMore.push_back(Offset(Ball(0.4f), {float(i), 0, 0}));
+    const Subject sixBalls = Plus(At(Ball(0.4f), {0, 0, 0}, BodyType::Dynamic), fiveMore);
+    Subject turnedKinematic = Turned(turnedChild, Turn(90, {0, 1, 0}));
+    turnedKinematic.type = BodyType::Kinematic;
     return {
         Sphere("ball, 1 mm into it", {ball}, {1.2f, 0, 0}, 0.701f, 1),
         Sphere("ball, 1 mm off it", {ball}, {1.2f, 0, 0}, 0.699f, 0),
@@ -230,6 +250,21 @@ std::vector<Case> Cases() {
         Ray("through the crowd", Crowd(), {-8, 1, 0.25f}, {1, 0, 0}, 20, -2),
         Ray("across the crowd", Crowd(), {-6, 0.5f, -7}, {0.6f, 0.1f, 0.8f}, 20, -2),
         Ray("down into the crowd", Crowd(), {1.5f, 6, 0.3f}, {0, -1, 0}, 20, -2),
+
+        // A compound of a ball and a box set off and turned: each child where the body puts it.
+        Sphere("a compound's turned box, into", {turnedChild}, boxFace(0.6f), 0.11f, 1),
+        Sphere("a compound's turned box, off", {turnedChild}, boxFace(0.6f), 0.09f, 0),
+        Sphere("a compound's turned box, by its end", {turnedChild}, boxEnd(1.05f), 0.06f, 1),
+        Sphere("a compound's turned box, off its end", {turnedChild}, boxEnd(1.05f), 0.04f, 0),
+        Sphere("a compound's ball alone", {turnedChild}, {-0.5f, 1, 0}, 0.25f, 1),
+        Sphere("a compound, both children", {turnedChild}, {0.75f, 0.75f, 0}, 0.8f, 2),
+        Sphere("a turned kinematic compound, its box", {turnedKinematic}, Turn(90, {0, 1, 0}) * boxFace(0.6f),
+               0.11f, 1),
+        Sphere("a compound of six balls, its last two", {sixBalls}, {4.5f, 0, 0}, 0.2f, 2),
+        Masked(Sphere("a compound trigger, asked for", {With(turnedChild, State::Trigger)}, boxFace(0.6f),
+                      0.11f, 1),
+               Bit(kSolid), QueryTriggers::Collide),
+        Sphere("a compound trigger, ignored", {With(turnedChild, State::Trigger)}, boxFace(0.6f), 0.11f, 0),
     };
 }
 
@@ -252,9 +287,11 @@ protected:
                 d.rotation = s.rotation;
                 d.useGravity = false;
                 BodyId id = world.CreateBody(d);
-                ShapeDesc shape = s.shape;
-                shape.userData = &tags[k * 16 + i];
-                world.SetShapes(id, std::span<const ShapeDesc>(&shape, 1));
+                std::vector<ShapeDesc> shapes = {s.shape};
+                shapes.insert(shapes.end(), s.more.begin(), s.more.end());
+                for (ShapeDesc& shape : shapes)
+                    shape.userData = &tags[k * 16 + i];
+                world.SetShapes(id, shapes);
                 if (s.state == State::Disabled)
                     world.SetEnabled(id, false);
                 if (s.state == State::Destroyed)
