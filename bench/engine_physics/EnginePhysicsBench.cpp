@@ -2,7 +2,8 @@
 // 200 dynamic bodies, each through direct Bullet calls, through our low-level physics world
 // and through the component layer (scene objects, Rigidbody, colliders, PhysicsSystem), in
 // the same run. Prints time per operation and each layer's cost as a ratio of Bullet's.
-// Then a crowd's queries (BM_Crowd*), closed forms against Bullet's own queries.
+// Then a crowd's queries (BM_Crowd*), closed forms against Bullet's own queries (and, for short
+// rays, against walking both broadphase trees instead of reading the static bodies' grid).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -367,7 +368,12 @@ public:
         Step();
     }
 
-    void SetClosedForms(bool on) { world_.SetClosedFormQueries(on); }
+    // 0: Bullet's own queries; 1: closed forms, short rays reading the static bodies' grid; 2:
+    // closed forms, every ray walking both trees.
+    void SetMode(int mode) {
+        world_.SetClosedFormQueries(mode != 0);
+        world_.SetGridRays(mode != 2);
+    }
 
     // The crowd shuffles about its places, as a packed crowd pushing towards a target does.
     void Step() {
@@ -414,11 +420,11 @@ private:
     int frame_ = 0;
 };
 
-// range(0): 1 closed forms, 0 Bullet's own queries.
+// range(0): the mode (CrowdArena::SetMode).
 template <int (CrowdArena::*Query)()>
 void BM_Crowd(benchmark::State& state) {
     CrowdArena arena;
-    arena.SetClosedForms(state.range(0) != 0);
+    arena.SetMode(static_cast<int>(state.range(0)));
     int found = 0;
     // Warm: the walk's storage and Bullet's pools reach their size in the first frames.
     for (int i = 0; i < 5; ++i) {
@@ -438,7 +444,8 @@ void BM_Crowd(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
         double(allocations) / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
-    state.SetLabel(state.range(0) ? "closed forms" : "Bullet's queries");
+    const char* labels[] = {"Bullet's queries", "closed forms", "closed forms, both trees walked"};
+    state.SetLabel(labels[state.range(0)]);
 }
 
 // ---------------------------------------------------------------- benchmarks
@@ -525,7 +532,7 @@ BENCHMARK_TEMPLATE(BM_Raycast, ComponentArena)->Repetitions(5)->ReportAggregates
 BENCHMARK_TEMPLATE(BM_Overlap, BulletArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, WorldArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, ComponentArena)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::SightRays)->Name("BM_CrowdSightRays")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::GunSphere)->Name("BM_CrowdGunSphere")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackSpheres)->Name("BM_CrowdAttackSpheres")->Arg(1)->Arg(0);
