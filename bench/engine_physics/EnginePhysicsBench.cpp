@@ -2,7 +2,8 @@
 // 200 dynamic bodies, each through direct Bullet calls, through our low-level physics world
 // and through the component layer (scene objects, Rigidbody, colliders, PhysicsSystem), in
 // the same run. Prints time per operation and each layer's cost as a ratio of Bullet's.
-// Then a crowd's queries (BM_Crowd*), closed forms against Bullet's own queries.
+// Then a crowd's queries (BM_Crowd*), closed forms against Bullet's own queries (and, for short
+// rays, against walking both broadphase trees instead of reading the static bodies' grid).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -303,11 +304,12 @@ private:
 // The queries of a level's crowd on our physics world: 200 upright capsules carried a metre
 // above their kinematic bodies' origins (as enemies are), packed and shuffling in the arena,
 // asked what the game asks each frame: 100 bullets' short rays, 50 long sight rays, a gun's
-// wide sphere over the crowd's layer and 200 small attack spheres. Closed-form queries against
-// the same queries sent through Bullet's own calls, on the same world.
+// wide sphere over the crowd's layer, 200 small attack spheres, and 200 against the character's
+// body (a dynamic body with an offset capsule: a compound). Closed-form queries against the same
+// queries sent through Bullet's own calls, on the same world.
 class CrowdArena {
 public:
-    static constexpr int kCrowd = 200, kEnemyLayer = 1, kWallLayer = 0;
+    static constexpr int kCrowd = 200, kEnemyLayer = 1, kWallLayer = 0, kCharacterLayer = 2;
     static constexpr uint32_t kRayMask = (1u << kEnemyLayer) | (1u << kWallLayer);
 
     CrowdArena() {
@@ -347,10 +349,31 @@ public:
         }
         for (int i = 0; i < kCrowd; ++i)
             attacks_.push_back(glm::vec3(unit(random) * 10, 1, unit(random) * 6));
+        platform::BodyDesc character;
+        character.type = platform::BodyType::Dynamic;
+        character.layer = kCharacterLayer;
+        character.position = {0, 0, 8};
+        character.useGravity = false;
+        platform::ShapeDesc capsule;
+        capsule.type = platform::ShapeType::Capsule;
+        capsule.radius = 0.5f;
+        capsule.height = 2;
+        capsule.center = {0, 1, 0};
+        world_.SetShapes(world_.CreateBody(character), std::span<const platform::ShapeDesc>(&capsule, 1));
+        // Enemies round the character, some within reach of their attack.
+        for (int i = 0; i < kCrowd; ++i) {
+            const float a = 0.7f * float(i), reach = 0.8f + 1.2f * (0.5f + 0.5f * unit(random));
+            characterAttacks_.push_back(glm::vec3(std::cos(a) * reach, 1, 8 + std::sin(a) * reach));
+        }
         Step();
     }
 
-    void SetClosedForms(bool on) { world_.SetClosedFormQueries(on); }
+    // 0: Bullet's own queries; 1: closed forms, short rays reading the static bodies' grid; 2:
+    // closed forms, every ray walking both trees.
+    void SetMode(int mode) {
+        world_.SetClosedFormQueries(mode != 0);
+        world_.SetGridRays(mode != 2);
+    }
 
     // The crowd shuffles about its places, as a packed crowd pushing towards a target does.
     void Step() {
@@ -372,6 +395,12 @@ public:
             found += world_.CheckSphere(c, 1, 1u << kEnemyLayer);
         return found;
     }
+    int AttackCharacter() {
+        int found = 0;
+        for (const glm::vec3& c : characterAttacks_)
+            found += world_.CheckSphere(c, 1, 1u << kCharacterLayer);
+        return found;
+    }
 
 private:
     int CastAll(const std::vector<bench::ArenaRay>& rays, float length) {
@@ -386,24 +415,37 @@ private:
     std::vector<platform::BodyId> crowd_;
     std::vector<glm::vec3> home_;
     std::vector<bench::ArenaRay> shortRays_, sightRays_;
-    std::vector<glm::vec3> attacks_;
+    std::vector<glm::vec3> attacks_, characterAttacks_;
     std::vector<platform::ShapeRef> results_;
     int frame_ = 0;
 };
 
-// range(0): 1 closed forms, 0 Bullet's own queries.
+// range(0): the mode (CrowdArena::SetMode).
 template <int (CrowdArena::*Query)()>
 void BM_Crowd(benchmark::State& state) {
     CrowdArena arena;
-    arena.SetClosedForms(state.range(0) != 0);
+    arena.SetMode(static_cast<int>(state.range(0)));
     int found = 0;
+    // Warm: the walk's storage and Bullet's pools reach their size in the first frames.
+    for (int i = 0; i < 5; ++i) {
+        arena.Step();
+        benchmark::DoNotOptimize(found += (arena.*Query)());
+    }
+    long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         arena.Step();
+        const long before = bench_support::AllocationCount();
         state.ResumeTiming();
         benchmark::DoNotOptimize(found += (arena.*Query)());
+        state.PauseTiming();
+        allocations += bench_support::AllocationCount() - before;
+        state.ResumeTiming();
     }
-    state.SetLabel(state.range(0) ? "closed forms" : "Bullet's queries");
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        double(allocations) / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+    const char* labels[] = {"Bullet's queries", "closed forms", "closed forms, both trees walked"};
+    state.SetLabel(labels[state.range(0)]);
 }
 
 // ---------------------------------------------------------------- benchmarks
@@ -490,10 +532,11 @@ BENCHMARK_TEMPLATE(BM_Raycast, ComponentArena)->Repetitions(5)->ReportAggregates
 BENCHMARK_TEMPLATE(BM_Overlap, BulletArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, WorldArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Overlap, ComponentArena)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::SightRays)->Name("BM_CrowdSightRays")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::GunSphere)->Name("BM_CrowdGunSphere")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackSpheres)->Name("BM_CrowdAttackSpheres")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackCharacter)->Name("BM_CrowdAttackCharacter")->Arg(1)->Arg(0);
 
 // Our cost over Bullet's, measured in alternating short rounds so that the load of a shared
 // machine weighs on both sides alike; the median of the rounds' ratios.

@@ -92,27 +92,30 @@ bool EnterCapsule(V3 o, V3 d, int axis, double h, double r, double& t, V3& norma
     return hit;
 }
 
+// The shapes the closed forms settle.
+bool Settled(int type) {
+    return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+}
+
 }  // namespace
 
-Answer ClosedFormQueries::SphereOverlaps(const btCollisionObject& object, const btVector3& center,
-                                         btScalar radius) {
-    const btCollisionShape* shape = object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
-    switch (shape->getShapeType()) {
+Answer ClosedFormQueries::SphereOverlaps(const btCollisionShape& shape, const btTransform& pose,
+                                         const btVector3& center, btScalar radius) {
+    switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
-            const double reach = static_cast<const btSphereShape*>(shape)->getRadius() + double(radius);
+            const double reach = static_cast<const btSphereShape&>(shape).getRadius() + double(radius);
             const V3 m = ToV3(center - pose.getOrigin());
             return Dot(m, m) <= reach * reach ? Answer::Yes : Answer::No;
         }
         case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const auto* capsule = static_cast<const btCapsuleShape*>(&shape);
             const V3 p = ToV3(pose.invXform(center));
             const V3 m = p - OnCore(p, capsule->getUpAxis(), capsule->getHalfHeight());
             const double reach = capsule->getRadius() + double(radius);
             return Dot(m, m) <= reach * reach ? Answer::Yes : Answer::No;
         }
         case BOX_SHAPE_PROXYTYPE: {
-            const auto* box = static_cast<const btBoxShape*>(shape);
+            const auto* box = static_cast<const btBoxShape*>(&shape);
             const V3 p = ToV3(pose.invXform(center));
             const V3 core = ToV3(box->getHalfExtentsWithoutMargin());
             V3 m;
@@ -126,12 +129,38 @@ Answer ClosedFormQueries::SphereOverlaps(const btCollisionObject& object, const 
     }
 }
 
+Answer ClosedFormQueries::SphereOverlaps(const btCollisionObject& object, const btVector3& center,
+                                         btScalar radius, uint32_t& children) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    children = 0;
+    if (!shape->isCompound()) {
+        const Answer answer = SphereOverlaps(*shape, pose, center, radius);
+        children = answer == Answer::Yes ? 1u : 0u;
+        return answer;
+    }
+    // Bullet tries each child under the body's pose and the child's own place; with a tree of
+    // its own it would meet them in the tree's order instead.
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int count = compound->getNumChildShapes();
+    if (compound->getDynamicAabbTree() || count > 32)
+        return Answer::AskBullet;
+    for (int i = 0; i < count; ++i)
+        if (!Settled(compound->getChildShape(i)->getShapeType()))
+            return Answer::AskBullet;
+    for (int i = 0; i < count; ++i)
+        if (SphereOverlaps(*compound->getChildShape(i), pose * compound->getChildTransform(i), center,
+                           radius) == Answer::Yes)
+            children |= 1u << i;
+    return children ? Answer::Yes : Answer::No;
+}
+
 Answer ClosedFormQueries::RayHits(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                                   btScalar& fraction, btVector3& normal) {
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
     const int type = shape->getShapeType();
-    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE)
+    if (!Settled(type))
         return Answer::AskBullet;
     // In the shape's frame; the ray's parameter is the same there.
     const V3 o = ToV3(pose.invXform(from));

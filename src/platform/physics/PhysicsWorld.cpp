@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/physics/BroadphaseGrid.h"
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/ClosedFormQueries.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
@@ -235,6 +236,20 @@ struct PhysicsWorld::Impl {
     // The nodes still to visit in a query's walk of a broadphase tree; room for deep trees
     // from the start.
     std::vector<const btDbvtNode*> walk = std::vector<const btDbvtNode*>(256);
+    // Short rays read the static bodies here instead of walking the tree of settled bodies.
+    BroadphaseGrid fixedGrid;
+    // Counts the changes to the broadphase (a step, a body's leaf changed, or a body came or
+    // went), so that what was learnt of it holds until the next one.
+    uint64_t changes = 1;
+    // Whether every body that can be hit among Bullet's settled bodies is static, as of changes.
+    uint64_t settledCheckedAt = 0;
+    bool settledAreStatic = false;
+    // Tells the grid of a body whose broadphase leaf changed or which came or went.
+    void Touched(const btCollisionObject& o, bool inBroadphase) {
+        ++changes;
+        if (BroadphaseGrid::Holds(o))
+            fixedGrid.Touch(o, inBroadphase);
+    }
 };
 
 struct PhysicsWorld::Body {
@@ -264,6 +279,8 @@ struct PhysicsWorld::Body {
     // Where the body sits in layerSlots_ while in the world (the layer it was added on).
     int listedLayer = 0;
     std::size_t listedIndex = 0;
+    // Where the body sits in dynamicSlots_ while in the world, if it is dynamic.
+    std::size_t dynamicIndex = 0;
     bool enabled = true;  // false: kept in Bullet's world but touching and found by nothing
 };
 
@@ -355,6 +372,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
 void PhysicsWorld::RemoveFromWorld(Body& b) {
     if (!b.inWorld)
         return;
+    impl_->Touched(*b.rigid, false);
+    if (BroadphaseGrid::Holds(*b.rigid))
+        impl_->fixedGrid.Leave(*b.rigid);
     impl_->world.removeRigidBody(b.rigid.get());
     b.inWorld = false;
     std::vector<uint32_t>& listed = layerSlots_[static_cast<std::size_t>(b.listedLayer)];
@@ -362,6 +382,12 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
     listed[b.listedIndex] = moved;
     slots_[moved]->listedIndex = b.listedIndex;
     listed.pop_back();
+    if (b.desc.type == BodyType::Dynamic) {
+        const uint32_t last = dynamicSlots_.back();
+        dynamicSlots_[b.dynamicIndex] = last;
+        slots_[last]->dynamicIndex = b.dynamicIndex;
+        dynamicSlots_.pop_back();
+    }
 }
 
 void PhysicsWorld::AddToWorld(Body& b) {
@@ -376,6 +402,13 @@ void PhysicsWorld::AddToWorld(Body& b) {
     b.listedLayer = b.desc.layer;
     b.listedIndex = listed.size();
     listed.push_back(b.slot);
+    if (b.desc.type == BodyType::Dynamic) {
+        b.dynamicIndex = dynamicSlots_.size();
+        dynamicSlots_.push_back(b.slot);
+    }
+    if (BroadphaseGrid::Holds(*b.rigid))
+        impl_->fixedGrid.Join(*b.rigid);
+    impl_->Touched(*b.rigid, true);
     if (!b.enabled) {
         b.rigid->forceActivationState(DISABLE_SIMULATION);
         return;
@@ -431,6 +464,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
         b->rigid->setGravity(b->desc.useGravity ? impl_->world.getGravity() : btVector3(0, 0, 0));
     b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
     impl_->world.updateSingleAabb(b->rigid.get());
+    impl_->Touched(*b->rigid, true);
 }
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
@@ -570,6 +604,7 @@ bool PhysicsWorld::RefitShape(Body& b, std::span<const ShapeDesc> shapes) {
             b.rigid->activate(true);
     }
     impl_->world.updateSingleAabb(b.rigid.get());
+    impl_->Touched(*b.rigid, true);
     return true;
 }
 
@@ -691,6 +726,7 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (b->desc.type == BodyType::Dynamic)
         b->rigid->activate(true);
     impl_->world.updateSingleAabb(b->rigid.get());
+    impl_->Touched(*b->rigid, true);
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
@@ -846,6 +882,7 @@ void PhysicsWorld::Step(float dt) {
         return;
     // maxSubSteps 0: exactly one step of dt, no interpolation.
     impl_->world.stepSimulation(dt, 0, dt);
+    ++impl_->changes;
     CollectTriggerEvents();
 }
 
@@ -1062,9 +1099,14 @@ void PhysicsWorld::OverlapListed(uint32_t mask, Overlap& overlap) const {
 template <class Overlap>
 void PhysicsWorld::OverlapPair(btCollisionObject* body, Overlap& overlap) const {
     if (closedForms_) {
-        switch (ClosedFormQueries::SphereOverlaps(*body, overlap.center, overlap.radius)) {
+        uint32_t children = 0;
+        switch (ClosedFormQueries::SphereOverlaps(*body, overlap.center, overlap.radius, children)) {
             case ClosedFormQueries::Answer::Yes:
-                overlap.AddOnce(body, 0);
+                // The walk meets a body once, so each child comes up once: in index order, as
+                // Bullet reports a compound's children.
+                for (int i = 0; children && !overlap.Done(); ++i, children >>= 1)
+                    if (children & 1)
+                        overlap.AddOnce(body, i);
                 return;
             case ClosedFormQueries::Answer::No:
                 return;
@@ -1111,40 +1153,69 @@ void PhysicsWorld::OverlapTree(Overlap& overlap) const {
     }
 }
 
-template <class Ray>
-void PhysicsWorld::CastRay(Ray& ray) const {
-    // As btCollisionWorld::rayTest over btDbvtBroadphase: the same trees in the same order, the
-    // nodes measured along the unit direction. A node the ray enters only beyond the nearest hit
-    // so far (and the leeway) holds nothing nearer, so it is not opened.
-    const btVector3 from = ray.m_rayFromWorld, to = ray.m_rayToWorld;
-    const btScalar length = (to - from).length();
-    const btVector3 direction = (to - from) / length;
+namespace {
+
+// A ray as the tree walk and the grid measure it: along its unit direction, in metres, with the
+// box around it turning most volumes away more cheaply than the slab test (bullets' rays are
+// short). Both readers measure with this one, so that they agree to the last bit.
+struct RayProbe {
+    RayProbe(const btVector3& from, const btVector3& to) : from(from), to(to) {
+        length = (to - from).length();
+        const btVector3 direction = (to - from) / length;
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            signs[i] = inverse[i] < 0;
+        }
+        btVector3 low = from, high = from;
+        low.setMin(to);
+        high.setMax(to);
+        around = btDbvtVolume::FromMM(low, high);
+    }
+    /// How far the ray looks for a nearer hit than one at fraction (of the whole ray), with the
+    /// leeway slack (also a fraction).
+    btScalar Reach(btScalar fraction, btScalar slack) const {
+        return std::min(length, (fraction + slack) * length);
+    }
+    /// Whether the ray enters volume within reach metres; entry is where.
+    bool Meets(const btDbvtVolume& volume, btScalar reach, btScalar& entry) const {
+        if (!Intersect(volume, around))
+            return false;
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+    }
+
+    btVector3 from, to;
+    btScalar length;
     btVector3 inverse;
     unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-        signs[i] = inverse[i] < 0;
-    }
+    btDbvtVolume around;
+};
+
+// A ray covering more grid cells than this walks the trees.
+constexpr int kGridRayCells = 4;
+
+}  // namespace
+
+template <class Ray>
+void PhysicsWorld::CastRay(Ray& ray, bool settledTree) const {
+    // As btCollisionWorld::rayTest over btDbvtBroadphase: the same trees in the same order. A node
+    // the ray enters only beyond the nearest hit so far (and the leeway) holds nothing nearer, so
+    // it is not opened.
+    const RayProbe probe(ray.m_rayFromWorld, ray.m_rayToWorld);
+    const btVector3& from = probe.from;
+    const btVector3& to = probe.to;
     const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-    // The box around the ray turns most nodes away more cheaply than the slab test: the
-    // bullets' rays are short.
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
-    const btDbvtVolume around = btDbvtVolume::FromMM(low, high);
     // Nodes are measured as they are put on the walk, so that the ones the ray misses never go
     // on it, and once more as they come off it once a hit may have shortened the ray.
     auto meets = [&](const btDbvtNode* node) {
-        if (!Intersect(node->volume, around))
-            return false;
-        const btScalar reach =
-            ray.hasHit() ? std::min(length, (ray.m_closestHitFraction + ray.slack) * length) : length;
-        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar entry = 1;
-        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+        return probe.Meets(node->volume,
+                           ray.hasHit() ? probe.Reach(ray.m_closestHitFraction, ray.slack) : probe.length,
+                           entry);
     };
     std::vector<const btDbvtNode*>& walk = impl_->walk;
-    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+    for (int set = 0; set < (settledTree ? 2 : 1); ++set) {
+        const btDbvt& tree = impl_->broadphase.m_sets[set];
         if (!tree.m_root || !meets(tree.m_root))
             continue;
         walk.clear();
@@ -1186,6 +1257,146 @@ void PhysicsWorld::CastRay(Ray& ray) const {
     }
 }
 
+template <class Ray>
+bool PhysicsWorld::CastGrid(Ray& ray) const {
+    // The walk of the settled bodies' tree can be left to the grid when every body that can be hit
+    // and rests there is static. Bodies rest there once their boxes stopped being refreshed: moving
+    // bodies only while disabled (never hit) or asleep, and only dynamic bodies sleep (a dynamic
+    // body woken since the last step has not left it yet either).
+    if (impl_->settledCheckedAt != impl_->changes) {
+        impl_->settledCheckedAt = impl_->changes;
+        impl_->settledAreStatic = true;
+        for (uint32_t slot : dynamicSlots_) {
+            const Body& b = *slots_[slot];
+            const auto* proxy = static_cast<const btDbvtProxy*>(b.rigid->getBroadphaseHandle());
+            if (b.enabled && proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT)
+                impl_->settledAreStatic = false;
+        }
+    }
+    if (!impl_->settledAreStatic)
+        return false;
+    const RayProbe probe(ray.m_rayFromWorld, ray.m_rayToWorld);
+    BroadphaseGrid& grid = impl_->fixedGrid;
+    if (grid.Stale())
+        grid.Build();
+    BroadphaseGrid::Span span;
+    if (!grid.Cover(probe.around.Mins(), probe.around.Maxs(), kGridRayCells, span))
+        return false;
+
+    // The moving bodies as the walk does them, first, as the walk does.
+    Ray walked = ray;
+    CastRay(walked, false);
+    if (walked.hasHit() && walked.m_closestHitFraction == 0) {
+        ray = walked;
+        return true;
+    }
+    // Then the static bodies whose leaves the whole ray meets: the walk of their tree opens these
+    // and keeps the nearest hit, the first one met on a tie.
+    const btTransform fromPose(btQuaternion::getIdentity(), probe.from),
+        toPose(btQuaternion::getIdentity(), probe.to);
+    struct Best {
+        const btCollisionObject* body = nullptr;
+        const btDbvtProxy* proxy = nullptr;
+        btScalar fraction = 1;
+        btVector3 normal{0, 0, 0}, point{0, 0, 0};
+        int child = 0;
+        bool fromBullet = false;
+    } best;
+    if (walked.hasHit()) {
+        best.body = walked.m_collisionObject;
+        best.fraction = walked.m_closestHitFraction;
+    }
+    bool tied = false, fromGrid = false;
+    auto test = [&](const btDbvtVolume& volume, const btDbvtProxy* proxy) {
+        btScalar entry = 1;
+        if (!probe.Meets(volume, probe.length, entry) || !PassesFilter(proxy, ray.mask, ray.triggers))
+            return;
+        auto* body = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (body == best.body)
+            return;  // the same body again, from another cell
+        Best found;
+        switch (ClosedFormQueries::RayHits(*body, probe.from, probe.to, found.fraction, found.normal)) {
+            case ClosedFormQueries::Answer::Yes:
+                break;
+            case ClosedFormQueries::Answer::No:
+                return;
+            case ClosedFormQueries::Answer::AskBullet: {
+                // Bullet's own search on its own: the walk would report the same hit when it is
+                // nearer than the nearest so far.
+                Ray alone(probe.from, probe.to, ray.mask, ray.triggers);
+                btCollisionWorld::rayTestSingle(fromPose, toPose, body, body->getCollisionShape(),
+                                                body->getWorldTransform(), alone);
+                if (!alone.hasHit())
+                    return;
+                found.fraction = alone.m_closestHitFraction;
+                found.normal = alone.m_hitNormalWorld;
+                found.point = alone.m_hitPointWorld;
+                found.child = alone.child;
+                found.fromBullet = true;
+                break;
+            }
+        }
+        if (best.body && found.fraction == best.fraction) {
+            tied = true;
+            return;
+        }
+        if (!(found.fraction < best.fraction))
+            return;
+        found.body = body;
+        found.proxy = proxy;
+        best = found;
+        tied = false;
+        fromGrid = true;
+    };
+    const std::span<const btDbvtProxy* const> touched = grid.Touched();
+    auto visit = [&](std::span<const BroadphaseGrid::Entry> entries) {
+        for (const BroadphaseGrid::Entry& e : entries) {
+            if (!Intersect(e.volume, probe.around))
+                continue;
+            if (!touched.empty() && std::find(touched.begin(), touched.end(), e.proxy) != touched.end())
+                continue;
+            test(e.proxy->leaf->volume, e.proxy);
+        }
+    };
+    for (int z = span.z0; z <= span.z1; ++z)
+        for (int x = span.x0; x <= span.x1; ++x)
+            visit(grid.Cell(x, z));
+    visit(grid.Wide());
+    for (const btCollisionObject* moved : grid.Moved()) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(moved->getBroadphaseHandle());
+        if (proxy && proxy->leaf)
+            test(proxy->leaf->volume, proxy);
+    }
+    if (tied)
+        return false;
+    if (!fromGrid) {
+        ray = walked;
+        return true;
+    }
+    // The walk opens the winner's leaf (and so every node above it, whose volume holds it) only
+    // if the ray, shortened to the nearest hit so far plus the leeway, still enters it; the
+    // nearest so far is never nearer than the winner, so this holds if it holds at the winner.
+    const btDbvtVolume& leaf = best.proxy->leaf->volume;
+    btScalar entry = 1;
+    if (!probe.Meets(leaf, probe.Reach(best.fraction, ray.slack), entry))
+        return false;
+    const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
+    if (!btRayAabb2(ray.m_rayFromWorld, ray.inverse, ray.signs, bounds, entry, 0, best.fraction + ray.slack))
+        return false;
+    auto* body = const_cast<btCollisionObject*>(best.body);
+    if (best.fromBullet) {
+        ray.m_closestHitFraction = best.fraction;
+        ray.m_collisionObject = body;
+        ray.m_hitNormalWorld = best.normal;
+        ray.m_hitPointWorld = best.point;
+        ray.child = best.child;
+    } else {
+        btCollisionWorld::LocalRayResult result(body, nullptr, best.normal, best.fraction);
+        ray.addSingleResult(result, true);
+    }
+    return true;
+}
+
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t mask,
                            RayHit& hit, QueryTriggers triggers) const {
     float length = glm::length(direction);
@@ -1194,9 +1405,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     float distance = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin), to = ToBt(origin + direction / length * distance);
     MaskedClosestRay ray(from, to, mask, triggers);
-    if (closedForms_)
-        CastRay(ray);
-    else
+    if (closedForms_) {
+        if (!gridRays_ || !CastGrid(ray))
+            CastRay(ray);
+    } else
         impl_->world.rayTest(from, to, ray);
     if (!ray.hasHit())
         return false;
