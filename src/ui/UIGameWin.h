@@ -29,4 +29,5 @@ protected:
 private:
     std::string title_;
     std::string caption_;
+    bool captured_ = false;
 };
