@@ -169,10 +169,15 @@ TEST_F(ShippedGameTest, ABotKeptPlayingGoesFromAWinToTheNextLevelAndFromALossToT
     ASSERT_TRUE(
         FramesUntil([&] { return State() == EGameState::GamePlaying && level() == 3010102; }, 60 * 20))
         << "the win panel's next button";
-    const Core* before = Core::Instance();
+    // By id, not address: the restarted level's Core may be made where the old one lived.
+    const auto before = Core::Instance()->GetInstanceID();
     GameController::Instance()->GameLose();
-    ASSERT_TRUE(FramesUntil([&] { return State() == EGameState::GamePlaying && Core::Instance() != before; },
-                            60 * 20))
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return State() == EGameState::GamePlaying && Core::Instance() &&
+                   Core::Instance()->GetInstanceID() != before;
+        },
+        60 * 20))
         << "the lose panel's restart button";
     EXPECT_EQ(level(), 3010102);
     world().SetInputBackend(&world().scriptedInput());

@@ -1,5 +1,7 @@
 #include "gameplay/enemy/AttackBehaviour.h"
 
+#include <algorithm>
+
 #include "gameplay/level/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -12,6 +14,20 @@ namespace {
 constexpr float kCycleSeconds = 2.0f;    // an attack cycle's cool-down
 constexpr float kWideSeconds = 1.0f;     // how long the search stays widened after a cycle
 constexpr std::size_t kHitCapacity = 8;  // colliders a blow's query holds without growing
+// Leeway of the clear-of-the-ball test, metres: far beyond float rounding and the physics
+// engine's contact tolerance, so that only spheres plainly apart are answered without asking.
+constexpr float kClearance = 0.05f;
+
+// How much a transform and its ancestors can lengthen a local offset: the product of their
+// largest scale factors (a turn lengthens nothing).
+float Stretch(const platform::Transform* t) {
+    float stretch = 1;
+    for (; t; t = t->parent()) {
+        const Vector3 s = glm::abs(t->localScale());
+        stretch *= std::max({s.x, s.y, s.z});
+    }
+    return stretch;
+}
 }  // namespace
 
 void AttackBehaviour::Awake() {
@@ -25,6 +41,19 @@ platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
 
 bool AttackBehaviour::Search() {
     return physics_->CheckSphere(WorldAttackPoint(), attackRadius * searchRate, static_cast<uint32_t>(mask));
+}
+
+bool AttackBehaviour::Search(const BodyBall& bodiesOnMask) {
+    if (bodiesOnMask.mask != static_cast<uint32_t>(mask))
+        return Search();
+    // The sphere's centre lies within |attackPoint| x stretch of this object's position; a
+    // sphere that far and its radius short of the ball meets no shape in it, so the query
+    // would find nothing. This skips the object's world matrix as well as the query.
+    const platform::Transform* t = transform();
+    const float reach = attackRadius * searchRate + glm::length(attackPoint) * Stretch(t);
+    if (platform::Distance(t->position(), bodiesOnMask.center) > bodiesOnMask.radius + reach + kClearance)
+        return false;
+    return Search();
 }
 
 platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/level/BodyBall.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -43,6 +44,10 @@ public:
 
     /// Whether a collider in mask overlaps the sphere of attackRadius x searchRate.
     bool Search();
+    /// The same answer, given a ball around every solid shape on the layers of mask (see
+    /// BodyBall; one for other layers is not used): a sphere that provably stays clear of it
+    /// is answered without a query.
+    bool Search(const BodyBall& bodiesOnMask);
     /// The collider in mask within radius whose position is nearest this component (the first
     /// found on a tie), as its transform; null when there is none.
     platform::Transform* Search(float radius, int searchMask);

@@ -155,7 +155,12 @@ void Enemy::DissolveInDone() {
         r->SetSharedMaterial(mat_Defalut);
 }
 
-void Enemy::Think() {
+uint32_t Enemy::AttackLayers() const {
+    AttackBehaviour* attack = attackBehaviour_.Get();
+    return attack ? static_cast<uint32_t>(attack->mask) : 0;
+}
+
+void Enemy::Think(const BodyBall* bodiesOnAttackLayers) {
     if (health <= 0)
         return;
     AttackBehaviour* attack = attackBehaviour_.Get();
@@ -163,7 +168,7 @@ void Enemy::Think() {
     if (!attack || !agent)
         return;
     EnemyAnimator* anim = anim_.Get();
-    if (!attack->Search()) {
+    if (!(bodiesOnAttackLayers ? attack->Search(*bodiesOnAttackLayers) : attack->Search())) {
         if (anim)
             anim->Attack(false);
         agent->SetEnabled(true);

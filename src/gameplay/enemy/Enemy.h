@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gameplay/enemy/EnemyValue.h"
+#include "gameplay/level/BodyBall.h"
 #include "gameplay/level/Entity.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -64,8 +65,12 @@ public:
     /// False when no navigation mesh lies near the position (the enemy is revived where its
     /// agent last stood).
     bool OnSpawn(platform::Vector3 position);
-    /// One decision step: walk toward the target, or stop and attack it when in reach.
-    void Think();
+    /// One decision step: walk toward the target, or stop and attack it when in reach. A ball
+    /// around every solid shape on the attack's layers (see BodyBall) saves the reach query
+    /// when the enemy is plainly far from it; the decision is the same.
+    void Think(const BodyBall* bodiesOnAttackLayers = nullptr);
+    /// The layers the enemy's attack strikes (0 without an AttackBehaviour).
+    uint32_t AttackLayers() const;
     /// Whether the enemy cannot reach its target: recomputes the path first while the agent is
     /// enabled; a disabled agent keeps the status of the last path computed.
     bool PathFail();

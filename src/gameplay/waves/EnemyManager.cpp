@@ -8,7 +8,10 @@
 #include "events/EventManager.h"
 #include "foundation/MathFunction.h"
 #include "foundation/PoolManager.h"
+#include "gameplay/character/Character.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/level/CameraController.h"
+#include "gameplay/level/Core.h"
 #include "gameplay/zones/HomePlace.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -139,10 +142,21 @@ Vector3 EnemyManager::SpawnPoint(const SpawnArea& area) {
 void EnemyManager::Think() {
     if (world().time().frameCount() % 4 != 0 || !enabled())
         return;
+    // Where the character's body is, asked once for the pass (a think moves no body and makes
+    // none): most of the crowd is plainly out of reach and needs no physics query for it.
+    // Enemies share their source's attack layers; one with others asks the physics itself.
+    BodyBall bodies;
+    const BodyBall* known = nullptr;
+    const Core* core = Core::Instance();
+    const Character* hero = core ? core->Character() : nullptr;
+    if (hero && pool->ActiveCount() > 0)
+        if (const Enemy* first = pool->ActiveList()[0];
+            first && hero->SoleBodyOn(first->AttackLayers(), bodies))
+            known = &bodies;
     // By index into the live list: a step that changed the pool must not leave a stale view.
     for (int i = 0; i < pool->ActiveCount(); ++i)
         if (Enemy* enemy = pool->ActiveList()[static_cast<std::size_t>(i)])
-            enemy->Think();
+            enemy->Think(known);
 }
 
 void EnemyManager::Fever(bool fever) {
