@@ -245,14 +245,11 @@ void NavAgentMotion::Remove() {
 }
 
 bool NavAgentMotion::SetDestination(TiledNavMesh& mesh, glm::vec3 target) {
-    if (!RequestDestination(mesh, target)) {
-        if (onMesh_) {
-            PlanRequested(mesh);
-        }
-        return false;
+    const bool found = RequestDestination(mesh, target);
+    if (onMesh_) {
+        PlanRequested(mesh);  // a target off the mesh clears the path
     }
-    PlanRequested(mesh);
-    return hasPath_;
+    return found && hasPath_;
 }
 
 bool NavAgentMotion::RequestDestination(TiledNavMesh& mesh, glm::vec3 target) {
@@ -282,11 +279,7 @@ void NavAgentMotion::PlanRequested(TiledNavMesh& mesh) {
     const bool keepArrived = arrived_ && hasPath_ && glm::length(requested_ - restDestination_) < kSameSpot;
     destination_ = requested_;
     if (!FollowDestination(mesh)) {
-        if (requestFound_) {
-            Replan(mesh, &requestedAt_);
-        } else {
-            Replan(mesh);  // finds nothing either: the path is cleared
-        }
+        Replan(mesh, requestFound_ ? &requestedAt_ : nullptr);
     }
     // The agent's step measures the way anyway; a reader before it has it measured then.
     remainingStale_ = true;
