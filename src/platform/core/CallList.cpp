@@ -4,14 +4,34 @@ namespace platform {
 
 void CallList::Place(std::vector<Component*>& list, std::uint8_t where, std::size_t from) {
     for (std::size_t k = from; k < list.size(); ++k)
-        if (Component* c = list[k]) {
+        if (Component* p = list[k]) {
+            Component* c = Untagged(p);
             c->callSlot_[which_] = static_cast<std::uint32_t>(k);
-            c->callWhere_[which_] = where;
+            if (p == c)
+                c->callWhere_[which_] = where;
         }
 }
 
+bool CallList::Vacate(Component* p) {
+    if (Called(p))
+        return false;
+    if (p)
+        Untagged(p)->callWhere_[which_] = kNowhere;
+    return true;
+}
+
 void CallList::Join(Component* c) {
-    if (c->callWhere_[which_] != kNowhere)
+    const std::uint8_t where = c->callWhere_[which_];
+    if (where == kResting) {
+        // Back in its own place: in creation order already, and in a pass it is reached only
+        // when it comes after the one being called, as any joiner is.
+        c->callWhere_[which_] = kInItems;
+        items_[c->callSlot_[which_]] = c;
+        ++members_;
+        --itemHoles_;
+        return;
+    }
+    if (where != kNowhere)
         return;
     ++members_;
     if (!running_) {
@@ -32,10 +52,27 @@ void CallList::Join(Component* c) {
 
 void CallList::Leave(Component* c) {
     const std::uint8_t where = c->callWhere_[which_];
+    if (where == kInItems) {
+        c->callWhere_[which_] = kResting;
+        items_[c->callSlot_[which_]] = Resting(c);
+        --members_;
+        ++itemHoles_;
+        return;
+    }
+    if (where == kInJoined)
+        Drop(c);
+}
+
+void CallList::Drop(Component* c) {
+    const std::uint8_t where = c->callWhere_[which_];
     if (where == kNowhere)
         return;
     const std::size_t slot = c->callSlot_[which_];
     c->callWhere_[which_] = kNowhere;
+    if (where == kResting) {
+        items_[slot] = nullptr;  // already counted as a hole
+        return;
+    }
     --members_;
     if (where == kInItems) {
         items_[slot] = nullptr;
@@ -56,7 +93,7 @@ void CallList::Settle() {
         std::sort(joined_.begin(), joined_.end(), EarlierCreated);
         const Component* lastItem = nullptr;
         for (auto it = items_.rbegin(); it != items_.rend() && !lastItem; ++it)
-            lastItem = *it;
+            lastItem = Untagged(*it);
         if (joined_.empty()) {
             // every one of them left again
         } else if (!lastItem || EarlierCreated(lastItem, joined_.front())) {
@@ -65,30 +102,36 @@ void CallList::Settle() {
             items_.insert(items_.end(), joined_.begin(), joined_.end());
             Place(items_, kInItems, from);
         } else {
+            // Resting places are merged too: their owners may come back before the next
+            // closing of holes.
             scratch_.clear();
+            std::size_t resting = 0;
             auto a = items_.begin();
             auto b = joined_.begin();
             while (a != items_.end() || b != joined_.end()) {
-                if (a != items_.end() && !*a)
+                if (a != items_.end() && !*a) {
                     ++a;
-                else if (b == joined_.end() || (a != items_.end() && EarlierCreated(*a, *b)))
+                } else if (b == joined_.end() || (a != items_.end() && EarlierCreated(Untagged(*a), *b))) {
+                    resting += Called(*a) ? 0 : 1;
                     scratch_.push_back(*a++);
-                else
+                } else {
                     scratch_.push_back(*b++);
+                }
             }
             items_.swap(scratch_);
             scratch_.clear();
-            itemHoles_ = 0;
+            itemHoles_ = resting;
             Place(items_, kInItems, 0);
         }
         joined_.clear();
     }
-    // Holes are closed once they are a quarter of the list, so a steady trickle of leavers
-    // costs a constant share per leaver instead of a whole walk per frame.
-    if (itemHoles_ > 0 && itemHoles_ * 4 >= items_.size()) {
-        auto first = std::find(items_.begin(), items_.end(), nullptr);
+    // Holes are closed once they are three quarters of the list: a pass then walks at most four
+    // places per member, and pooled objects that come back soon find their places kept.
+    if (itemHoles_ > 0 && itemHoles_ * 4 >= items_.size() * 3) {
+        auto first = std::find_if(items_.begin(), items_.end(), [this](Component* c) { return !Called(c); });
         const std::size_t from = static_cast<std::size_t>(first - items_.begin());
-        items_.erase(std::remove(first, items_.end(), nullptr), items_.end());
+        items_.erase(std::remove_if(first, items_.end(), [this](Component* c) { return Vacate(c); }),
+                     items_.end());
         itemHoles_ = 0;
         Place(items_, kInItems, from);
     }

@@ -219,7 +219,7 @@ void World::DestroyComponentNow(Component* c) {
             ReportException("OnDestroy", e);
         }
     }
-    Untrack(c);
+    Untrack(c, true);
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
         ++componentHoles_;
@@ -238,10 +238,16 @@ void World::Track(Component* c) {
         lateCalls_.Join(c);
 }
 
-void World::Untrack(Component* c) {
-    fixedCalls_.Leave(c);
-    updateCalls_.Leave(c);
-    lateCalls_.Leave(c);
+void World::Untrack(Component* c, bool forGood) {
+    if (forGood) {
+        fixedCalls_.Drop(c);
+        updateCalls_.Drop(c);
+        lateCalls_.Drop(c);
+    } else {
+        fixedCalls_.Leave(c);
+        updateCalls_.Leave(c);
+        lateCalls_.Leave(c);
+    }
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -552,7 +558,7 @@ void World::RunCalls(CallList& list) {
             }
         }
         if (!c->IsCalled(call)) {
-            list.Leave(c);
+            list.Drop(c);
             index_.LearnCalls(c);
         }
     });

@@ -240,8 +240,8 @@ private:
     void RunStarts();
     /// Puts a started, enabled, active component in the lists of the per-frame hooks it has.
     void Track(Component* c);
-    /// Takes it out of all of them.
-    void Untrack(Component* c);
+    /// Takes it out of all of them; forGood when its memory is about to go.
+    void Untrack(Component* c, bool forGood = false);
     template <Component::Call call>
     void RunCalls(CallList& list);
     template <class F>

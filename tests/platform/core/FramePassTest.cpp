@@ -2,6 +2,7 @@
 // turned on, off, destroyed or moved while a pass runs, and that idle components cost nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -186,6 +187,201 @@ TEST(FramePassTest, ASceneStillLoadingIsNotCalledUntilItIsActivated) {
     EXPECT_EQ(s.Frame(), kAll);
     s.world.ActivateScene(loading);
     EXPECT_EQ(s.Frame(), (Log{"a:U", "b:U", "c:U", "late:U", "a:L", "b:L", "c:L", "late:L"}));
+}
+
+// Pooled objects come and go all the time: the passes keep a leaver's place for its return.
+// Random churn (deterministic per seed) is checked against a plain model of the passes: every
+// started, enabled, active component not being destroyed is called once, in creation order, as
+// the pass reaches it, whatever earlier callees changed.
+struct ChurnActor : Component {
+    int id = 0;
+    std::vector<std::pair<int, char>>* log = nullptr;
+    std::function<void()> duringUpdate;
+    void Update() override {
+        log->emplace_back(id, 'U');
+        if (auto action = std::exchange(duringUpdate, {}))
+            action();
+    }
+    void LateUpdate() override { log->emplace_back(id, 'L'); }
+};
+
+struct Churn {
+    enum Kind { ToggleEnabled, ToggleActive, ToggleParent, DestroyIt, RestMost };
+    struct Op {
+        Kind kind;
+        int index;
+    };
+    static constexpr int kActors = 24;
+    static constexpr int kParents = 4;
+    // Actor i sits under parent i % 5 when that is a parent, else at the root; every seventh is
+    // made on an inactive object, so it first starts when activated later.
+    struct ModelActor {
+        bool enabled = true, selfActive = true, started = false, destroying = false, gone = false;
+        int parent = -1;
+    };
+
+    explicit Churn(unsigned seed) : rng(seed) {
+        for (int j = 0; j < kParents; ++j)
+            parents.push_back(world.CreateGameObject("p" + std::to_string(j)));
+        for (int i = 0; i < kActors; ++i) {
+            ModelActor m;
+            m.parent = i % 5 < kParents ? i % 5 : -1;
+            m.selfActive = i % 7 != 3;
+            GameObject* go = world.CreateGameObject("a" + std::to_string(i));
+            if (m.parent >= 0)
+                go->transform()->SetParent(parents[static_cast<std::size_t>(m.parent)]->transform(), false);
+            go->SetActive(m.selfActive);
+            auto* actor = go->AddComponent<ChurnActor>();
+            actor->id = i;
+            actor->log = &log;
+            actors.push_back(actor);
+            model.push_back(m);
+        }
+    }
+
+    unsigned Next(unsigned n) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % n;
+    }
+    Op RandomOp() {
+        const unsigned roll = Next(100);
+        const int i = static_cast<int>(Next(kActors));
+        if (roll < 35)
+            return {ToggleActive, i};
+        if (roll < 70)
+            return {ToggleEnabled, i};
+        if (roll < 88)
+            return {ToggleParent, i % kParents};
+        if (roll < 93)
+            return {RestMost, i};
+        return {DestroyIt, i};
+    }
+
+    bool ModelActive(const ModelActor& m) const {
+        return m.selfActive && (m.parent < 0 || parentActive[static_cast<std::size_t>(m.parent)]);
+    }
+    bool ModelCalled(const ModelActor& m) const {
+        return m.started && m.enabled && ModelActive(m) && !m.destroying && !m.gone;
+    }
+    void ApplyToModel(const Op& op) {
+        if (op.kind == ToggleParent) {
+            parentActive[static_cast<std::size_t>(op.index)] =
+                !parentActive[static_cast<std::size_t>(op.index)];
+            return;
+        }
+        if (op.kind == RestMost) {
+            for (int i = 0; i < kActors; ++i)
+                if (i % 4 != op.index % 4 && !model[static_cast<std::size_t>(i)].destroying)
+                    model[static_cast<std::size_t>(i)].selfActive = false;
+            return;
+        }
+        ModelActor& m = model[static_cast<std::size_t>(op.index)];
+        if (m.destroying || m.gone)
+            return;
+        if (op.kind == ToggleEnabled)
+            m.enabled = !m.enabled;
+        else if (op.kind == ToggleActive)
+            m.selfActive = !m.selfActive;
+        else
+            m.destroying = true;
+    }
+    void ApplyToWorld(const Op& op) {
+        if (op.kind == ToggleParent) {
+            GameObject* p = parents[static_cast<std::size_t>(op.index)];
+            p->SetActive(!p->activeSelf());
+            return;
+        }
+        if (op.kind == RestMost) {
+            for (int i = 0; i < kActors; ++i)
+                if (ChurnActor* a = actors[static_cast<std::size_t>(i)];
+                    i % 4 != op.index % 4 && a && !a->IsDestroyPending())
+                    a->gameObject()->SetActive(false);
+            return;
+        }
+        ChurnActor* a = actors[static_cast<std::size_t>(op.index)];
+        if (!a || a->IsDestroyPending())
+            return;
+        if (op.kind == ToggleEnabled)
+            a->SetEnabled(!a->enabled());
+        else if (op.kind == ToggleActive)
+            a->gameObject()->SetActive(!a->gameObject()->activeSelf());
+        else
+            world.Destroy(a);
+    }
+
+    // One frame: some changes before it, some made by callees in its Update pass.
+    void Frame() {
+        for (unsigned k = Next(4); k > 0; --k) {
+            const Op op = RandomOp();
+            ApplyToModel(op);
+            ApplyToWorld(op);
+        }
+        std::vector<std::pair<int, Op>> during;
+        for (unsigned k = Next(3); k > 0; --k)
+            during.emplace_back(static_cast<int>(Next(kActors)), RandomOp());
+
+        std::vector<std::pair<int, char>> expected;
+        for (ModelActor& m : model)
+            if (!m.started && !m.gone && !m.destroying && m.enabled && ModelActive(m))
+                m.started = true;
+        for (int i = 0; i < kActors; ++i) {
+            if (!ModelCalled(model[static_cast<std::size_t>(i)]))
+                continue;
+            expected.emplace_back(i, 'U');
+            for (auto& [who, op] : during)
+                if (who == i)
+                    ApplyToModel(op);
+        }
+        for (int i = 0; i < kActors; ++i)
+            if (ModelCalled(model[static_cast<std::size_t>(i)]))
+                expected.emplace_back(i, 'L');
+        std::size_t callees = 0;
+        for (ModelActor& m : model) {
+            if (m.destroying)
+                m.gone = true;
+            callees += ModelCalled(m) ? 1 : 0;
+        }
+
+        for (auto& [who, op] : during)
+            if (ChurnActor* a = actors[static_cast<std::size_t>(who)]; a && !a->IsDestroyPending()) {
+                auto previous = std::move(a->duringUpdate);
+                a->duringUpdate = [this, op, previous] {
+                    if (previous)
+                        previous();
+                    ApplyToWorld(op);
+                };
+            }
+        log.clear();
+        world.Step();
+        for (std::size_t i = 0; i < actors.size(); ++i) {
+            if (model[i].gone)
+                actors[i] = nullptr;  // freed at the end of the frame
+            else
+                actors[i]->duringUpdate = {};
+        }
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(world.CalleeCount(Component::Call::Update), callees);
+        EXPECT_EQ(world.CalleeCount(Component::Call::LateUpdate), callees);
+    }
+
+    World world{Quiet()};
+    unsigned rng;
+    std::vector<GameObject*> parents;
+    std::vector<ChurnActor*> actors;
+    std::vector<ModelActor> model;
+    std::array<bool, kParents> parentActive{true, true, true, true};
+    std::vector<std::pair<int, char>> log;
+};
+
+TEST(FramePassTest, ComponentsThatComeAndGoAreCalledAsThePlainPassWould) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Churn churn(seed);
+        for (int frame = 0; frame < 150 && !::testing::Test::HasFailure(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            churn.Frame();
+        }
+    }
 }
 
 // Types that have only some of the per-frame hooks.
