@@ -32,6 +32,8 @@ struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) Header {
 // One last-in-first-out list per exact size below this; larger blocks go back to malloc.
 constexpr std::size_t kListedSizes = 1 << 14;
 constinit Header* g_free[kListedSizes] = {};
+// Blocks freed while no block may be reused.
+constinit Header* g_kept = nullptr;
 
 void* Allocate(std::size_t size) {
     if (g_reuse.load(std::memory_order_relaxed) == Reuse::LastFreedFirst && size < kListedSizes) {
@@ -56,8 +58,12 @@ void Release(void* block) noexcept {
         case Reuse::Plain:
             std::free(h);
             return;
-        case Reuse::Never:
-            return;  // kept for good: nothing made later can land here
+        case Reuse::Never: {
+            std::lock_guard lock(g_lock);
+            h->next = g_kept;
+            g_kept = h;
+            return;
+        }
         case Reuse::LastFreedFirst:
             if (h->size >= kListedSizes) {
                 std::free(h);
@@ -68,6 +74,21 @@ void Release(void* block) noexcept {
             g_free[h->size] = h;
             return;
     }
+}
+
+// Back to plain allocation, with every block held back returned to malloc.
+void ReusePlainly() {
+    g_reuse = Reuse::Plain;
+    std::lock_guard lock(g_lock);
+    auto drain = [](Header*& list) {
+        while (Header* h = list) {
+            list = h->next;
+            std::free(h);
+        }
+    };
+    drain(g_kept);
+    for (Header*& list : g_free)
+        drain(list);
 }
 
 }  // namespace
@@ -121,7 +142,7 @@ std::string Play(Reuse reuse, const std::filesystem::path& data) {
         GameRun run(o);
         EXPECT_EQ(run.Run(out, out), GameRun::kOk);
     }
-    g_reuse = Reuse::Plain;
+    ReusePlainly();
     std::rewind(out);
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;)
