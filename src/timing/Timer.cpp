@@ -33,22 +33,41 @@ Timer::Timer(Token, float duration)
     : _duration(duration), _startTime(platform::World::Current().time().time()) {}
 
 TimerUpdater& Timer::Updater() {
-    platform::World& world = platform::World::Current();
-    TimerState& s = world.State<TimerState>();
-    if (TimerUpdater* live = s._updater.Get())
+    if (TimerUpdater* live = ExistingUpdater())
         return *live;
+    platform::World& world = platform::World::Current();
     platform::GameObject* go = world.CreateGameObject("TimerUpdater");
     TimerUpdater* updater = go->AddComponent<TimerUpdater>();
-    s._updater = updater;
+    world.State<TimerState>()._updater = updater;
     world.DontDestroyOnLoad(go);
+    updater->Reserve(TimerPool::InUse());
     return *updater;
+}
+
+TimerUpdater* Timer::ExistingUpdater() {
+    return platform::World::Current().State<TimerState>()._updater.Get();
 }
 
 std::shared_ptr<Timer> Timer::Start(float duration, CompleteCallback onComplete, UpdateCallback onUpdate) {
     std::shared_ptr<Timer> timer = TimerPool::Take(duration);
     timer->onComplete.Add(std::move(onComplete));
     timer->onUpdate.Add(std::move(onUpdate));
-    Updater().AddTimer(timer);
+    TimerUpdater& updater = Updater();
+    updater.Reserve(TimerPool::InUse());
+    updater.AddTimer(timer);
+    return timer;
+}
+
+std::shared_ptr<Timer> Timer::Make(float duration, CompleteCallback onComplete, UpdateCallback onUpdate,
+                                   platform::GameObject* owner, TimerId id) {
+    std::shared_ptr<Timer> timer = TimerPool::Take(duration);
+    timer->onComplete.Add(std::move(onComplete));
+    timer->onUpdate.Add(std::move(onUpdate));
+    timer->SetOwner(owner).SetId(std::move(id)).Kill();
+    // Room in the updater's lists now, so that the first Restart lists it without growing them.
+    // An updater not made yet makes its room when it is made.
+    if (TimerUpdater* updater = ExistingUpdater())
+        updater->Reserve(TimerPool::InUse());
     return timer;
 }
 

@@ -31,6 +31,13 @@ public:
     /// stepped by the updater's next pass.
     static std::shared_ptr<Timer> Start(float duration, CompleteCallback onComplete = {},
                                         UpdateCallback onUpdate = {});
+    /// A one-loop timer of duration seconds on game time, bound to owner and id as SetOwner and
+    /// SetId bind them (either may be absent), that is not started: it reads as killed and is
+    /// listed nowhere until Restart, which starts it as Start would. For timers reused from
+    /// then on: made with their owner, nothing is allocated when they first run.
+    static std::shared_ptr<Timer> Make(float duration, CompleteCallback onComplete = {},
+                                       UpdateCallback onUpdate = {}, platform::GameObject* owner = nullptr,
+                                       TimerId id = {});
     /// Each runs the instance operation on every timer whose id equals id; returns how many
     /// matched (0 for no id).
     static int Restart(const TimerId& id);
@@ -119,6 +126,8 @@ private:
 
     /// The one updater, made (and kept across scene loads) when missing.
     static TimerUpdater& Updater();
+    /// The updater if one has been made in the current world.
+    static TimerUpdater* ExistingUpdater();
     /// Kills the timer when its bound owner has been destroyed; returns whether it did.
     bool AssertOwner();
     /// One step, run by the updater's pass. A callback that throws is reported on the console

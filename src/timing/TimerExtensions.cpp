@@ -10,4 +10,11 @@ std::shared_ptr<Timer> TimerExtensions::StartTimer(platform::Component& componen
     return timer;
 }
 
+std::shared_ptr<Timer> TimerExtensions::MakeTimer(platform::Component& component, float duration,
+                                                  Timer::CompleteCallback onComplete,
+                                                  Timer::UpdateCallback onUpdate) {
+    return Timer::Make(duration, std::move(onComplete), std::move(onUpdate), component.gameObject(),
+                       TimerId(&component));
+}
+
 }  // namespace Utility

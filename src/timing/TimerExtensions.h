@@ -15,6 +15,11 @@ public:
     static std::shared_ptr<Timer> StartTimer(platform::Component& component, float duration,
                                              Timer::CompleteCallback onComplete = {},
                                              Timer::UpdateCallback onUpdate = {});
+    /// Timer::Make bound and grouped as StartTimer binds them: not started until Restart, which
+    /// runs it as StartTimer would have. For the timers a component reuses, made with it.
+    static std::shared_ptr<Timer> MakeTimer(platform::Component& component, float duration,
+                                            Timer::CompleteCallback onComplete = {},
+                                            Timer::UpdateCallback onUpdate = {});
 };
 
 /// Shorthand for TimerExtensions::StartTimer.
@@ -22,6 +27,13 @@ inline std::shared_ptr<Timer> StartTimer(platform::Component& component, float d
                                          Timer::CompleteCallback onComplete = {},
                                          Timer::UpdateCallback onUpdate = {}) {
     return TimerExtensions::StartTimer(component, duration, std::move(onComplete), std::move(onUpdate));
+}
+
+/// Shorthand for TimerExtensions::MakeTimer.
+inline std::shared_ptr<Timer> MakeTimer(platform::Component& component, float duration,
+                                        Timer::CompleteCallback onComplete = {},
+                                        Timer::UpdateCallback onUpdate = {}) {
+    return TimerExtensions::MakeTimer(component, duration, std::move(onComplete), std::move(onUpdate));
 }
 
 }  // namespace Utility

@@ -63,6 +63,7 @@ std::shared_ptr<Timer> TimerPool::Take(float duration) {
     Timer* timer;
     if (idle.empty()) {
         timer = new Timer(Timer::Token{}, duration);
+        ++made_;
     } else {
         timer = idle.back();
         idle.pop_back();
@@ -79,6 +80,10 @@ void TimerPool::Recycle::operator()(Timer* timer) const {
 
 std::size_t TimerPool::IdleCount() {
     return Idle().size();
+}
+
+std::size_t TimerPool::InUse() {
+    return made_ - Idle().size();
 }
 
 }  // namespace Utility

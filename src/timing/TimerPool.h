@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<Timer> Take(float duration);
     /// Timers waiting to be reused (diagnostics and tests).
     static std::size_t IdleCount();
+    /// Timers made and not back in the pool: an upper bound on how many the updater can list.
+    static std::size_t InUse();
 
 private:
     struct Recycle {
@@ -26,6 +28,7 @@ private:
     /// The pool lives as long as the process: a timer can outlive every world and be released
     /// during static teardown.
     static std::vector<Timer*>& Idle();
+    static inline std::size_t made_ = 0;
 };
 
 }  // namespace Utility

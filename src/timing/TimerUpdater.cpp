@@ -14,6 +14,16 @@ void TimerUpdater::AddTimer(const std::shared_ptr<Timer>& timer) {
     _tempTimers.push_back(timer);
 }
 
+void TimerUpdater::Reserve(std::size_t timers) {
+    // Doubling at least, as the lists' own growth would: Start calls this for each timer.
+    auto grow = [timers](std::vector<std::shared_ptr<Timer>>& list) {
+        if (list.capacity() < timers)
+            list.reserve(std::max(timers, 2 * list.capacity()));
+    };
+    grow(_timers);
+    grow(_tempTimers);
+}
+
 void TimerUpdater::MoveToUpdateList() {
     if (_tempTimers.empty())
         return;

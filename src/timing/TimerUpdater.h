@@ -22,6 +22,10 @@ public:
     /// without touching the lists).
     int ForEach(const TimerId& id, const std::function<void(Timer&)>& action);
 
+    /// Makes room in the lists for this many timers, so that listing up to that many at once
+    /// allocates nothing.
+    void Reserve(std::size_t timers);
+
     /// The pass: steps every timer, then drops the done ones.
     void Update() override;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -448,6 +449,91 @@ TEST_F(TimerTest, StartTimerBindsTheTimerToTheComponentAndItsObject) {
     EXPECT_TRUE(c->IsDone());
     Frames(20);
     EXPECT_EQ(completions, 0);
+}
+
+// A made timer stands aside (unlisted, out of reach of its id's bulk operations, silent)
+// until Restart; from then on it runs as a timer started at that moment does.
+TEST_F(TimerTest, AMadeTimerWaitsUnlistedUntilRestartThenRunsAsOneStartedThen) {
+    struct Case {
+        const char* name;
+        float duration;
+        int framesBefore;                     // frames between making and restarting
+        std::function<void(Runner&)> before;  // done to the owner before the restart
+        std::function<void(Runner&)> after;   // done right after it
+        const char* ends;                     // how the started one ends
+    };
+    auto nothing = [](Runner&) {};
+    const Case cases[] = {
+        {"at once", 0.3f, 0, nothing, nothing, "complete"},
+        {"later", 0.3f, 3, nothing, nothing, "complete"},
+        {"zero length", 0.0f, 2, nothing, nothing, "complete"},
+        {"bulk operations of its id before", 0.25f, 1,
+         [](Runner& r) {
+             EXPECT_EQ(Timer::Complete(&r), 0);
+             EXPECT_EQ(Timer::Restart(TimerId(&r)), 0);
+             EXPECT_EQ(Timer::Kill(TimerId(&r)), 0);
+         },
+         nothing, "complete"},
+        {"killed by its id after", 0.5f, 1, nothing,
+         [](Runner& r) { EXPECT_EQ(Timer::Kill(TimerId(&r)), 1); }, "killed"},
+        {"owner gone after", 0.5f, 1, nothing, [this](Runner& r) { world().Destroy(r.gameObject()); },
+         "killed"},
+    };
+    auto run = [&](const Case& c, bool made) {
+        log.clear();
+        Runner* owner = world().CreateGameObject("Owner")->AddComponent<Runner>();
+        const platform::Handle<Runner> kept = owner;
+        auto complete = [this] { log.push_back("c@" + std::to_string(Frame())); };
+        auto update = [this](float e) { log.push_back("u" + Short(e) + "@" + std::to_string(Frame())); };
+        TimerPtr t;
+        if (made) {
+            t = Utility::MakeTimer(*owner, c.duration, complete, update);
+            EXPECT_TRUE(t->IsKilled()) << c.name;
+            EXPECT_EQ(t->Id(), TimerId(owner)) << c.name;
+        }
+        Frames(c.framesBefore);
+        c.before(*owner);
+        if (made)
+            t->Restart();
+        else
+            t = Utility::StartTimer(*owner, c.duration, complete, update);
+        c.after(*owner);
+        Frames(6);
+        std::vector<std::string> seen = log;
+        seen.push_back(t->IsComplete() ? "complete" : t->IsKilled() ? "killed" : "running");
+        if (Runner* left = kept.Get())
+            world().DestroyImmediate(left->gameObject());
+        return seen;
+    };
+    for (const Case& c : cases) {
+        const long long startFrame = Frame();
+        std::vector<std::string> made = run(c, true);
+        const long long offset = Frame() - startFrame;
+        std::vector<std::string> started = run(c, false);
+        // Each run took as many frames: shift the second run's frame numbers back.
+        for (std::string& line : started)
+            if (auto at = line.find('@'); at != std::string::npos)
+                line = line.substr(0, at + 1) + std::to_string(std::stoll(line.substr(at + 1)) - offset);
+        EXPECT_EQ(made, started) << c.name;
+        EXPECT_EQ(started.back(), c.ends) << c.name;
+    }
+    EXPECT_EQ(Updater()->ActiveCount() + Updater()->PendingCount(), 0u);
+}
+
+TEST_F(TimerTest, AMadeTimerIsNotListedAndRunsNothingUntilRestarted) {
+    Runner* owner = world().CreateGameObject("Owner")->AddComponent<Runner>();
+    Timer::Start(10);  // the updater exists
+    int calls = 0;
+    TimerPtr t = Utility::MakeTimer(
+        *owner, 0.125f, [&] { ++calls; }, [&](float) { ++calls; });
+    EXPECT_EQ(Updater()->ActiveCount() + Updater()->PendingCount(), 1u);
+    EXPECT_TRUE(t->IsDone());
+    Frames(4);
+    EXPECT_EQ(calls, 0);
+    t->Restart();
+    Frames(2);
+    EXPECT_EQ(calls, 2) << "one update and the completion";
+    EXPECT_TRUE(t->IsComplete());
 }
 
 TEST_F(TimerTest, CompleteWithAComponentIdCompletesItsTimers) {

@@ -237,9 +237,10 @@ void AutoplayBot::Poll(platform::InputFrame& frame) {
                 return;
             // Before the start, the prepare panel's shop button opens the shop once a level.
             UIGamePrepare* prepare = Peek(world_, prepare_);
-            if (character && shoppedIn_ != character && Affordable(panelCard_.Get(), *character) && prepare &&
+            if (character && shoppedIn_ != character->GetInstanceID() &&
+                Affordable(panelCard_.Get(), *character) && prepare &&
                 TapButton(frame, prepare->m_shopBtn.Get())) {
-                shoppedIn_ = character;
+                shoppedIn_ = character->GetInstanceID();
                 return;
             }
             Tap(frame, centre);  // the first press outside the controls starts the level
@@ -294,7 +295,7 @@ Vector2 AutoplayBot::Steer(Character& character) {
     const Core* core = Core::Instance();
     if (!core || !core->CanShot())
         return FollowRoute(at);
-    if (homeOwner_ != &character)
+    if (homeOwner_ != character.GetInstanceID())
         FindHome(character, at);
     // With coins for the next instalment, walk into the shop zone; once its card is open and
     // nothing more can be paid, the way home takes the character out again, which closes it.
@@ -309,7 +310,7 @@ Vector2 AutoplayBot::Steer(Character& character) {
 }
 
 void AutoplayBot::FindHome(const Character& character, Vector3 at) {
-    homeOwner_ = &character;
+    homeOwner_ = character.GetInstanceID();
     home_ = Vector3(0);
     homeRadius_ = 0;
     float best = -1;
@@ -458,8 +459,9 @@ Vector2 AutoplayBot::PathTo(Vector3 at, Vector3 goal) {
 
 Vector2 AutoplayBot::FollowRoute(Vector3 at) {
     // Each level's character walks its own level's route from the start.
-    if (character_.Get() != routeOwner_) {
-        routeOwner_ = character_.Get();
+    const std::int64_t walker = character_.Get() ? character_.Get()->GetInstanceID() : 0;
+    if (walker != routeOwner_) {
+        routeOwner_ = walker;
         route_.Reset();
         waypoint_ = 0;
     }

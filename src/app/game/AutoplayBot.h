@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -134,12 +135,14 @@ private:
     platform::Vector3 stuckCheckPos_{0};
     platform::Vector2 blocked_{0};  // a way found blocked, avoided until blockedUntil_
     long long blockedUntil_ = 0;
-    const Character* homeOwner_ = nullptr;  // whose level home_ belongs to
+    // Levels are told apart by their character's instance id: a new level's character can be
+    // made where the last one lived, and an address would take it for the same level.
+    std::int64_t homeOwner_ = 0;  // whose level home_ belongs to
     platform::Vector3 home_{0};
     float homeRadius_ = 2;  // metres from home_ still inside the zone
     int wallMask_ = 0;
-    const Character* routeOwner_ = nullptr;  // whose level the route position belongs to
-    const Character* shoppedIn_ = nullptr;   // the level whose prepare-state shop visit is done
+    std::int64_t routeOwner_ = 0;  // whose level the route position belongs to
+    std::int64_t shoppedIn_ = 0;   // the level whose prepare-state shop visit is done
     std::size_t waypoint_ = 0;
     std::vector<platform::Collider*> near_;
     std::optional<int> target_;

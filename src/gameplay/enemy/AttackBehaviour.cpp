@@ -33,6 +33,12 @@ float Stretch(const platform::Transform* t) {
 void AttackBehaviour::Awake() {
     hits_.reserve(kHitCapacity);
     physics_ = &platform::PhysicsSystem::Of(world());
+    // Both timers are made now and restarted from then on: the first attack in play allocates
+    // nothing.
+    cycle_ = Utility::MakeTimer(*this, kCycleSeconds,
+                                Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::ResetAttack));
+    narrow_ = Utility::MakeTimer(
+        *this, kWideSeconds, Utility::Timer::CompleteCallback::Bind(this, &AttackBehaviour::NarrowSearch));
 }
 
 platform::Vector3 AttackBehaviour::WorldAttackPoint() const {
@@ -74,7 +80,7 @@ platform::Transform* AttackBehaviour::Search(float radius, int searchMask) {
 bool AttackBehaviour::PrepareAttack() {
     if (attacking_)
         return false;
-    // The cycle's timer is made once and restarted: an enemy at the character attacks all along.
+    // The cycle's timer is restarted: an enemy at the character attacks all along.
     if (cycle_)
         cycle_->Restart();
     else

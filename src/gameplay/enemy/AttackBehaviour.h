@@ -68,5 +68,5 @@ private:
     platform::PhysicsSystem* physics_ = nullptr;  // this world's, found on creation
     std::vector<platform::Collider*> hits_;       // reused by the sphere queries
     std::shared_ptr<Utility::Timer> cycle_;       // the attack cycle, restarted by each PrepareAttack
-    std::shared_ptr<Utility::Timer> narrow_;      // ends the last widening of the search
+    std::shared_ptr<Utility::Timer> narrow_;      // ends the last widening of the search (done when none)
 };

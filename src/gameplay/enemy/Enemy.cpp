@@ -82,6 +82,9 @@ void Enemy::OnInit() {
     if (!agent_ || !attackBehaviour_)
         BK::Debugger::LogError("[Brelka] enemy '" + name() + "' lacks its NavMeshAgent or AttackBehaviour");
 
+    // Made now and restarted by every hit: the first hit in play allocates nothing.
+    flash_ = Utility::MakeTimer(*this, kFlashSeconds, Timer::CompleteCallback::Bind(this, &Enemy::FlashDone));
+
     if (auto* callback = go->GetComponentInChildren<AnimationCallback>(true))
         callback->Add("OnAttack", [this] {
             if (AttackBehaviour* attack = attackBehaviour_.Get())

@@ -747,14 +747,29 @@ bool TiledNavMesh::FindNearest(glm::vec3 point, glm::vec3 halfExtents, Location&
     Update();
     const float p[3] = {point.x, point.y, point.z};
     const float e[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+    // The same question to the same polygons has the same answer; compared bit for bit, so
+    // that even a -0 asks afresh.
+    NearestAsked& last = lastNearest_;
+    if (last.valid && last.revision == revision_ && std::memcmp(last.point, p, sizeof p) == 0 &&
+        std::memcmp(last.halfExtents, e, sizeof e) == 0) {
+        out = last.found ? last.at : Location{};
+        return last.found;
+    }
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(p, e, filter_.get(), &ref, nearest)) || ref == 0) {
-        return false;
+    const bool found =
+        dtStatusSucceed(query_->findNearestPoly(p, e, filter_.get(), &ref, nearest)) && ref != 0;
+    if (found) {
+        out.poly = ref;
+        out.position = glm::vec3(nearest[0], nearest[1], nearest[2]);
     }
-    out.poly = ref;
-    out.position = glm::vec3(nearest[0], nearest[1], nearest[2]);
-    return true;
+    std::memcpy(last.point, p, sizeof p);
+    std::memcpy(last.halfExtents, e, sizeof e);
+    last.revision = revision_;
+    last.valid = true;
+    last.found = found;
+    last.at = out;
+    return found;
 }
 
 NavMeshPathStatus TiledNavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavMeshPath& path) {

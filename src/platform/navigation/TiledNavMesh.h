@@ -95,7 +95,9 @@ public:
 
     /// Nearest point on the mesh within the query extents around point; false when none.
     bool FindNearest(glm::vec3 point, Location& out);
-    /// Nearest point on the mesh within a box of the given half extents around point.
+    /// Nearest point on the mesh within a box of the given half extents around point. The last
+    /// answer is kept until the polygons change: a crowd chasing one target asks for the same
+    /// spot once per agent each frame.
     bool FindNearest(glm::vec3 point, glm::vec3 halfExtents, Location& out);
     /// Path from one point to another, written into path; returns its status.
     NavMeshPathStatus CalculatePath(glm::vec3 from, glm::vec3 to, NavMeshPath& path);
@@ -152,6 +154,14 @@ private:
     std::uint32_t buildRevision_ = 0;
     std::vector<std::uint32_t> polyScratch_;
     int polyCount_ = 0;
+    /// FindNearest's last question and answer, valid for the revision it was asked in.
+    struct NearestAsked {
+        float point[3], halfExtents[3];
+        std::uint32_t revision = 0;
+        bool valid = false;
+        bool found = false;
+        Location at;
+    } lastNearest_;
 };
 
 }  // namespace platform

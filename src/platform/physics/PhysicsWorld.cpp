@@ -954,7 +954,7 @@ bool PassesFilter(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers t
     return triggers == QueryTriggers::Collide || !IsTriggerObject(o);
 }
 
-struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
+struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers triggers)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
         const btVector3 along = to - from;
@@ -1169,6 +1169,10 @@ struct PhysicsWorld::RayProbe {
         high.setMax(to);
         around = btDbvtVolume::FromMM(low, high);
     }
+    /// The ray's ends as Bullet's own ray test takes them; only shapes the closed forms leave to
+    /// Bullet need them, so they are made then.
+    btTransform FromPose() const { return btTransform(btQuaternion::getIdentity(), from); }
+    btTransform ToPose() const { return btTransform(btQuaternion::getIdentity(), to); }
     /// How far the ray looks for a nearer hit than one at fraction (of the whole ray), with the
     /// leeway slack (also a fraction).
     btScalar Reach(btScalar fraction, btScalar slack) const {
@@ -1203,7 +1207,6 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) co
     // it is not opened.
     const btVector3& from = probe.from;
     const btVector3& to = probe.to;
-    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
     // Nodes are measured as they are put on the walk, so that the ones the ray misses never go
     // on it, and once more as they come off it once a hit may have shortened the ray.
     auto meets = [&](const btDbvtNode* node) {
@@ -1248,8 +1251,9 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) co
                 case ClosedFormQueries::Answer::No:
                     break;
                 case ClosedFormQueries::Answer::AskBullet:
-                    btCollisionWorld::rayTestSingle(fromPose, toPose, body, body->getCollisionShape(),
-                                                    body->getWorldTransform(), ray);
+                    btCollisionWorld::rayTestSingle(probe.FromPose(), probe.ToPose(), body,
+                                                    body->getCollisionShape(), body->getWorldTransform(),
+                                                    ray);
                     break;
             }
         }
@@ -1290,8 +1294,6 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     }
     // Then the static bodies whose leaves the whole ray meets: the walk of their tree opens these
     // and keeps the nearest hit, the first one met on a tie.
-    const btTransform fromPose(btQuaternion::getIdentity(), probe.from),
-        toPose(btQuaternion::getIdentity(), probe.to);
     struct Best {
         const btCollisionObject* body = nullptr;
         const btDbvtProxy* proxy = nullptr;
@@ -1322,8 +1324,8 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
                 // Bullet's own search on its own: the walk would report the same hit when it is
                 // nearer than the nearest so far.
                 Ray alone(probe.from, probe.to, ray.mask, ray.triggers);
-                btCollisionWorld::rayTestSingle(fromPose, toPose, body, body->getCollisionShape(),
-                                                body->getWorldTransform(), alone);
+                btCollisionWorld::rayTestSingle(probe.FromPose(), probe.ToPose(), body,
+                                                body->getCollisionShape(), body->getWorldTransform(), alone);
                 if (!alone.hasHit())
                     return;
                 found.fraction = alone.m_closestHitFraction;

@@ -156,6 +156,58 @@ TEST_F(TiledNavMeshTest, TargetJustOffTheEdgeSnapsToTheMesh) {
     EXPECT_LT(path.corners().back().z, 5.0f);
 }
 
+// The same spot asked again in a row is answered from memory: each row asks a first question,
+// changes something, asks a second, and the second answer must be the one a fresh mesh in the
+// same state would give.
+TEST_F(TiledNavMeshTest, ARepeatedNearestSpotQuestionGetsTheAnswerOfTheMeshAsItIsNow) {
+    const glm::vec3 mid{0.0f, 1.5f, 0.0f};  // above the floor, within the default box
+    const glm::vec3 extents = settings.queryHalfExtents;
+    struct Case {
+        const char* name;
+        glm::vec3 second;
+        glm::vec3 secondExtents;
+        bool carveBetween;    // a wall over the spot between the two questions
+        bool rebuildBetween;  // the whole mesh built again in between
+    };
+    const Case cases[] = {
+        {"the same spot twice", mid, extents, false, false},
+        {"another spot", {3.0f, 0.0f, 1.0f}, extents, false, false},
+        {"a spot one bit away", {std::nextafter(0.0f, 1.0f), 1.5f, 0.0f}, extents, false, false},
+        {"the same spot in a box too low to reach the floor", mid, {2.0f, 1.0f, 2.0f}, false, false},
+        {"a spot out of reach of the default box", {0.0f, 3.0f, 0.0f}, extents, false, false},
+        {"that spot in a taller box", {0.0f, 3.0f, 0.0f}, {2.0f, 4.0f, 2.0f}, false, false},
+        {"the same spot after a carve over it", mid, extents, true, false},
+        {"the same spot after a rebuild", mid, extents, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiledNavMesh asked;
+        ASSERT_TRUE(asked.Build(FloorInput(), settings));
+        TiledNavMesh fresh;
+        ASSERT_TRUE(fresh.Build(FloorInput(), settings));
+        TiledNavMesh::Location first, again, expected;
+        ASSERT_TRUE(asked.FindNearest(mid, extents, first));
+        for (TiledNavMesh* m : {&asked, &fresh}) {
+            if (c.carveBetween) {
+                m->AddBoxObstacle(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 6.0f));
+            }
+            if (c.rebuildBetween) {
+                // Built again from a floor moved up: a rebuild changes every answer.
+                NavMeshInput raised;
+                raised.AddBox(glm::vec3(0.0f, 0.25f, 0.0f), glm::vec3(20.0f, 0.5f, 10.0f));
+                ASSERT_TRUE(m->Build(raised, settings));
+            }
+        }
+        const bool found = asked.FindNearest(c.second, c.secondExtents, again);
+        ASSERT_EQ(found, fresh.FindNearest(c.second, c.secondExtents, expected));
+        EXPECT_EQ(again.poly, expected.poly);
+        EXPECT_EQ(again.position, expected.position);
+        if (c.carveBetween || c.rebuildBetween) {
+            EXPECT_NE(again.position, first.position) << "the change moves the nearest spot";
+        }
+    }
+}
+
 TEST_F(TiledNavMeshTest, ObstaclesSurviveARebuild) {
     mesh.AddBoxObstacle(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 6.0f));
     const auto before = mesh.revision();
