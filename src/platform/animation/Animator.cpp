@@ -55,6 +55,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Rebind() {
     values_.clear();
+    ++valuesVersion_;
     state_ = -1;
     if (!controller_)
         return;
@@ -104,11 +105,11 @@ int Animator::Param(int hash, std::string_view label, AnimatorParameterType want
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Bool); i >= 0)
-        values_[i].b = value;
+        Put(values_[i].b, value);
 }
 void Animator::SetBool(int id, bool value) {
     if (int i = Param(id, {}, AnimatorParameterType::Bool); i >= 0)
-        values_[i].b = value;
+        Put(values_[i].b, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     int i = Param(StringToHash(name), name, AnimatorParameterType::Bool, true);
@@ -120,11 +121,11 @@ bool Animator::GetBool(int id) const {
 }
 void Animator::SetFloat(std::string_view name, float value) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Float); i >= 0)
-        values_[i].f = value;
+        Put(values_[i].f, value);
 }
 void Animator::SetFloat(int id, float value) {
     if (int i = Param(id, {}, AnimatorParameterType::Float); i >= 0)
-        values_[i].f = value;
+        Put(values_[i].f, value);
 }
 float Animator::GetFloat(std::string_view name) const {
     int i = Param(StringToHash(name), name, AnimatorParameterType::Float);
@@ -136,11 +137,11 @@ float Animator::GetFloat(int id) const {
 }
 void Animator::SetInteger(std::string_view name, int value) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Int); i >= 0)
-        values_[i].i = value;
+        Put(values_[i].i, value);
 }
 void Animator::SetInteger(int id, int value) {
     if (int i = Param(id, {}, AnimatorParameterType::Int); i >= 0)
-        values_[i].i = value;
+        Put(values_[i].i, value);
 }
 int Animator::GetInteger(std::string_view name) const {
     int i = Param(StringToHash(name), name, AnimatorParameterType::Int);
@@ -152,19 +153,19 @@ int Animator::GetInteger(int id) const {
 }
 void Animator::SetTrigger(std::string_view name) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Trigger); i >= 0)
-        values_[i].b = true;
+        Put(values_[i].b, true);
 }
 void Animator::SetTrigger(int id) {
     if (int i = Param(id, {}, AnimatorParameterType::Trigger); i >= 0)
-        values_[i].b = true;
+        Put(values_[i].b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (int i = Param(StringToHash(name), name, AnimatorParameterType::Trigger); i >= 0)
-        values_[i].b = false;
+        Put(values_[i].b, false);
 }
 void Animator::ResetTrigger(int id) {
     if (int i = Param(id, {}, AnimatorParameterType::Trigger); i >= 0)
-        values_[i].b = false;
+        Put(values_[i].b, false);
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -315,21 +316,36 @@ void Animator::Step(float seconds) {
         for (const AnimatorCondition& c : t.conditions)
             if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type ==
                 AnimatorParameterType::Trigger)
-                values_[static_cast<std::size_t>(c.parameter)].b = false;
+                Put(values_[static_cast<std::size_t>(c.parameter)].b, false);
         Enter(t.destination, 0);
     };
-    for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
-        if (t.destination == state_)
-            continue;  // an any-state transition never restarts its own target
-        if (ConditionsHold(t) && ExitTimeReached(t, prevN, nowN)) {
-            take(t);
-            return;
+    // Conditions read only the parameters: once none held in this state, none can until a
+    // parameter changes or the state does (exit times matter only where conditions hold).
+    if (quietVersion_ != valuesVersion_ || quietSerial_ != serial_) {
+        bool someHold = false;
+        for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
+            if (t.destination == state_)
+                continue;  // an any-state transition never restarts its own target
+            if (ConditionsHold(t)) {
+                someHold = true;
+                if (ExitTimeReached(t, prevN, nowN)) {
+                    take(t);
+                    return;
+                }
+            }
         }
-    }
-    for (const AnimatorTransition& t : s.transitions) {
-        if (ConditionsHold(t) && ExitTimeReached(t, prevN, nowN)) {
-            take(t);
-            return;
+        for (const AnimatorTransition& t : s.transitions) {
+            if (ConditionsHold(t)) {
+                someHold = true;
+                if (ExitTimeReached(t, prevN, nowN)) {
+                    take(t);
+                    return;
+                }
+            }
+        }
+        if (!someHold) {
+            quietVersion_ = valuesVersion_;
+            quietSerial_ = serial_;
         }
     }
     if (advance > 0)

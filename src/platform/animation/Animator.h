@@ -102,6 +102,13 @@ private:
     int Param(int hash, std::string_view label, AnimatorParameterType wanted,
               bool triggerAsBool = false) const;
     void Warn(const std::string& message) const;
+    /// Sets a parameter value, noting a change (a NaN always counts as one).
+    template <class T>
+    void Put(T& slot, T value) {
+        if (!(slot == value))
+            ++valuesVersion_;
+        slot = value;
+    }
     void Enter(int state, float normalizedTime);
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t, float prevNormalized, float normalized) const;
@@ -115,6 +122,11 @@ private:
     bool fresh_ = true;    // the state has not advanced since it was entered
     unsigned serial_ = 0;  // changes with every state change, so event receivers can be noticed
     float speed_ = 1;
+    // Parameter changes, counted, and the count and state serial at which no transition's
+    // conditions held (so the step need not ask again until either moves).
+    unsigned long long valuesVersion_ = 0;
+    unsigned long long quietVersion_ = ~0ull;
+    unsigned quietSerial_ = 0;
     // Between OnEnable and OnDisable: active and enabled, as the system's step asks, without
     // reading the object's state.
     bool live_ = false;

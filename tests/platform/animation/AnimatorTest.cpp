@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,101 @@ TEST_F(AnimatorTest, NumberConditionsCompareWithTheirThresholds) {
         anim->SetInteger("Combo", c.combo);
         Frames(1);
         EXPECT_EQ(State(), c.expected);
+    }
+}
+
+// The step skips the transitions while nothing they read has changed; every way a parameter
+// or the state can change must still be seen, after any number of quiet frames.
+TEST_F(AnimatorTest, TransitionsNoticeEveryChangeAfterQuietFrames) {
+    struct Step {
+        std::function<void(Animator&)> action;  // before the frames; may be empty
+        int frames;
+        const char* expected;  // the state after them
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    auto set = [](auto f) { return std::function<void(Animator&)>(f); };
+    const int attacking = StringToHash("Attacking"), speed = StringToHash("Speed"),
+              combo = StringToHash("Combo"), death = StringToHash("Death");
+    const std::vector<Case> cases = {
+        {"bool by name",
+         {{nullptr, 5, "Running"}, {set([](Animator& a) { a.SetBool("Attacking", true); }), 1, "Attack"}}},
+        {"bool by id",
+         {{nullptr, 5, "Running"}, {set([=](Animator& a) { a.SetBool(attacking, true); }), 1, "Attack"}}},
+        {"float by name, first to an unchanged value",
+         {{set([](Animator& a) { a.SetFloat("Speed", 0); }), 5, "Running"},
+          {set([](Animator& a) { a.SetFloat("Speed", 2.5f); }), 1, "Sprint"}}},
+        {"float by id",
+         {{nullptr, 5, "Running"}, {set([=](Animator& a) { a.SetFloat(speed, 2.5f); }), 1, "Sprint"}}},
+        {"int by name",
+         {{set([](Animator& a) { a.SetInteger("Combo", 2); }), 5, "Running"},
+          {set([](Animator& a) { a.SetInteger("Combo", 3); }), 1, "Combo"}}},
+        {"int by id",
+         {{nullptr, 5, "Running"}, {set([=](Animator& a) { a.SetInteger(combo, 3); }), 1, "Combo"}}},
+        {"trigger by name after a reset one",
+         {{set([](Animator& a) {
+               a.SetTrigger("Death");
+               a.ResetTrigger("Death");
+           }),
+           5, "Running"},
+          {set([](Animator& a) { a.SetTrigger("Death"); }), 1, "Death"}}},
+        {"trigger by id",
+         {{nullptr, 5, "Running"}, {set([=](Animator& a) { a.SetTrigger(death); }), 1, "Death"}}},
+        {"a condition that holds waits for its exit time with nothing changed",
+         {{set([](Animator& a) {
+               a.SetBool("Attacking", true);
+               a.Play("Attack");
+           }),
+           5, "Attack"},
+          {set([](Animator& a) { a.SetBool("Attacking", false); }), 50, "Attack"},
+          {nullptr, 10, "Running"}}},
+        {"a state entered by Play whose condition already holds",
+         {{set([](Animator& a) {
+               a.SetBool("Attacking", true);
+               a.Play("Attack");
+           }),
+           5, "Attack"},
+          {set([](Animator& a) { a.Play("Running"); }), 1, "Attack"}}},
+        {"quiet in a state without transitions, then played back into one whose condition holds",
+         {{set([](Animator& a) { a.SetFloat("Speed", 2.5f); }), 1, "Sprint"},
+          {set([](Animator& a) {
+               a.Play("Running");
+               a.SetInteger("Combo", 3);
+           }),
+           1, "Sprint"},
+          {set([](Animator& a) { a.Play("Running"); }), 1, "Sprint"},
+          {set([](Animator& a) { a.SetFloat("Speed", 0); }), 5, "Sprint"},
+          {set([](Animator& a) { a.Play("Running"); }), 1, "Combo"}}},
+        {"Rebind, back to the default values",
+         {{set([](Animator& a) { a.SetBool("Attacking", true); }), 1, "Attack"},
+          {set([](Animator& a) { a.Rebind(); }), 5, "Running"},
+          {set([](Animator& a) { a.SetBool("Attacking", true); }), 1, "Attack"}}},
+        {"a clip event's receiver sets a parameter",
+         {{set([](Animator& a) {
+               a.SetBool("Attacking", true);
+               a.Play("Attack");
+               a.RegisterMessage("CallBack", [&a](const std::string&) { a.SetBool("Attacking", false); });
+           }),
+           40, "Attack"},
+          {nullptr, 25, "Running"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = Make("quiet");
+        auto* a = o->AddComponent<Animator>();
+        a->SetController(anim->controller());
+        int step = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(step++));
+            if (s.action)
+                s.action(*a);
+            Frames(s.frames);
+            EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, s.expected);
+        }
+        world().Destroy(o);
+        Frames(1);
     }
 }
 
