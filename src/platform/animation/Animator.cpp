@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/core/GameObject.h"
@@ -214,9 +215,32 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
     return info;
 }
 
+float Animator::FirstEventAfter(const AnimatorState& s, float to) const {
+    // An event's clip time grows with the loop, so the earliest one past `to` lies in to's loop
+    // or the next, as long as every event of the next loop is past it (rounding aside, it is).
+    const double first = s.loop ? std::floor(static_cast<double>(to) / s.length) : 0;
+    const double last = s.loop ? first + 1 : 0;
+    float earliest = std::numeric_limits<float>::infinity();
+    for (double loop = first; loop <= last; ++loop)
+        for (const AnimationEvent& e : s.events) {
+            const float t = static_cast<float>(loop * s.length + e.time);
+            if (t > to)
+                earliest = std::min(earliest, t);
+            else if (loop > first)
+                return -std::numeric_limits<float>::infinity();
+        }
+    return earliest;
+}
+
 bool Animator::FireEvents(const AnimatorState& s, float from, float to, bool includeFrom) {
     if (s.events.empty())
         return true;
+    // Playing on from where the last search ended, in the same state: nothing is due before
+    // the event found then.
+    if (!includeFrom && serial_ == eventSerial_ && from == eventFrom_ && to < nextEvent_) {
+        eventFrom_ = to;
+        return true;
+    }
     const unsigned serial = serial_;
     std::shared_ptr<const AnimatorController> keep;  // a receiver may swap the controller
     auto due = [&](float t) { return (includeFrom ? t >= from : t > from) && t <= to; };
@@ -240,6 +264,9 @@ bool Animator::FireEvents(const AnimatorState& s, float from, float to, bool inc
                 return false;
         }
     }
+    eventSerial_ = serial_;
+    eventFrom_ = to;
+    nextEvent_ = FirstEventAfter(s, to);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // problem) and changes nothing.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +115,9 @@ private:
     bool ExitTimeReached(const AnimatorTransition& t, float prevNormalized, float normalized) const;
     /// Fires the events between two clip times; false when a receiver changed the state.
     bool FireEvents(const AnimatorState& s, float from, float to, bool includeFrom);
+    /// The earliest clip time of an event after `to` in state s (infinity: none; -infinity:
+    /// not known).
+    float FirstEventAfter(const AnimatorState& s, float to) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
@@ -127,6 +131,11 @@ private:
     unsigned long long valuesVersion_ = 0;
     unsigned long long quietVersion_ = ~0ull;
     unsigned quietSerial_ = 0;
+    // Where the last search for events ended (state serial and clip time) and the earliest
+    // event after it, so the steps short of that event skip the search.
+    unsigned eventSerial_ = 0;
+    float eventFrom_ = 0;
+    float nextEvent_ = -std::numeric_limits<float>::infinity();
     // Between OnEnable and OnDisable: active and enabled, as the system's step asks, without
     // reading the object's state.
     bool live_ = false;

@@ -248,6 +248,89 @@ TEST_F(AnimatorTest, TransitionsNoticeEveryChangeAfterQuietFrames) {
     }
 }
 
+// Clip events between steps are looked for only when playback may have reached one: checked
+// frame by frame against the plain search (every loop and event between the step's clip times),
+// at speeds from a fraction of a loop to many loops per frame, with restarts and speed changes.
+TEST_F(AnimatorTest, ClipEventsFireAsThePlainSearchFindsThem) {
+    auto parsed = AnimatorController::Parse(R"({
+      "parameters": [],
+      "defaultState": "Loop",
+      "states": [
+        {"name": "Loop", "length": 0.8, "loop": true,
+         "events": [ {"time": 0, "function": "E", "string": "start"}, {"time": 0.3, "function": "E", "string": "a"},
+                     {"time": 0.3, "function": "E", "string": "b"}, {"time": 0.8, "function": "E", "string": "end"} ]},
+        {"name": "Once", "length": 0.5,
+         "events": [ {"time": 0.2, "function": "E", "string": "mid"}, {"time": 0.5, "function": "E", "string": "last"} ]}
+      ]
+    })",
+                                            "events.json");
+    ASSERT_TRUE(parsed) << parsed.error;
+    struct Case {
+        const char* state;
+        float speed;
+        int restartEvery;  // frames between Play(state, restartAt); 0: never
+        float restartAt;
+        int speedEvery;  // frames between speed changes (speed x 1.7, back after the next); 0: never
+    };
+    const Case cases[] = {
+        {"Loop", 1, 0, 0, 0},        {"Loop", 0.37f, 0, 0, 0}, {"Loop", 3.3f, 0, 0, 0},
+        {"Loop", 61, 0, 0, 0},       {"Loop", 5000, 0, 0, 0},  {"Loop", 1, 17, 0.3f / 0.8f, 0},
+        {"Loop", 2.1f, 23, 0, 7},    {"Loop", 0.9f, 0, 0, 5},  {"Once", 1, 0, 0, 0},
+        {"Once", 0.2f, 40, 0.4f, 0}, {"Once", 9, 11, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " at speed " + std::to_string(c.speed));
+        GameObject* o = Make("events");
+        auto* a = o->AddComponent<Animator>();
+        std::vector<std::string> fired;
+        a->RegisterMessage("E", [&fired](const std::string& what) { fired.push_back(what); });
+        a->SetController(parsed.controller);
+        const AnimatorState& s =
+            parsed.controller->states()[static_cast<std::size_t>(parsed.controller->FindState(c.state))];
+        // The plain search, on a clock kept as the animator keeps its own.
+        float time = 0, speed = c.speed;
+        bool fresh = true;
+        auto play = [&](float at) {
+            a->Play(c.state, at);
+            time = std::max(at, 0.0f) * s.length;
+            fresh = true;
+        };
+        play(0);
+        a->SetSpeed(speed);
+        for (int frame = 1; frame <= 240; ++frame) {
+            if (c.restartEvery && frame % c.restartEvery == 0)
+                play(c.restartAt);
+            if (c.speedEvery && frame % c.speedEvery == 0) {
+                speed = (frame / c.speedEvery) % 2 ? c.speed * 1.7f : c.speed;
+                a->SetSpeed(speed);
+            }
+            fired.clear();
+            Frames(1);
+            const float seconds = world().time().deltaTime();
+            std::vector<std::string> expected;
+            const float advance = std::min(seconds * speed * s.speed, 1e3f * s.length);
+            const float from = time, to = time + advance;
+            double first = 0, last = 0;
+            if (s.loop) {
+                first = std::floor(static_cast<double>(from) / s.length);
+                last = std::min(std::floor(static_cast<double>(to) / s.length), first + 64);
+            }
+            for (double loop = first; loop <= last; ++loop)
+                for (const AnimationEvent& e : s.events)
+                    if (const float t = static_cast<float>(loop * s.length + e.time);
+                        (fresh ? t >= from : t > from) && t <= to)
+                        expected.push_back(e.stringParameter);
+            time = to;
+            if (s.loop && time > 1e4f * s.length)
+                time = std::fmod(time, s.length);
+            fresh = false;
+            ASSERT_EQ(fired, expected) << "frame " << frame;
+        }
+        world().Destroy(o);
+        Frames(1);
+    }
+}
+
 TEST_F(AnimatorTest, ParametersByHashAreTheParametersByName) {
     const int attacking = StringToHash("Attacking");
     anim->SetBool(attacking, true);
