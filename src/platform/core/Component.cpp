@@ -5,10 +5,6 @@
 
 namespace platform {
 
-World& Component::world() const {
-    return gameObject_->world();
-}
-
 const std::string& Component::name() const {
     return gameObject_->name();
 }

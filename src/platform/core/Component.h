@@ -26,7 +26,7 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const { return transform_; }
-    World& world() const;
+    World& world() const { return *world_; }
     /// The scene object's name.
     const std::string& name() const;
 
@@ -84,6 +84,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // its object's, kept beside it (asked for all the time)
+    World* world_ = nullptr;          // its object's world, likewise
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

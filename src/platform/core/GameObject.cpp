@@ -12,6 +12,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
     transform_ = t.get();
     transform_->gameObject_ = this;
     transform_->Component::transform_ = transform_;
+    transform_->world_ = &world;
     components_.push_back(std::move(t));
 }
 
@@ -25,6 +26,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->transform_ = transform_;
+    c->world_ = world_;
     components_.push_back(std::move(component));
     world_->RegisterComponent(c);
     if (activeInHierarchy_)

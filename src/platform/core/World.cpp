@@ -540,9 +540,11 @@ void World::Step(double realDelta) {
 template <Component::Call call>
 void World::RunCalls(CallList& list) {
     list.Run([this, &list](Component* c) {
-        // Kept from the lists' own rules: a component destroyed or turned off earlier in the
-        // pass may still hold its place until the list notices.
-        if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy() || c->IsDestroyPending())
+        // The lists hold started, enabled, active components only (they leave on OnDisable, before
+        // the hook runs), but a deferred destroy keeps its place until the end of the frame.
+        BRELKA_VALIDATE(c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy(),
+                        "a per-frame list holds a component that is off");
+        if (c->IsDestroyPending())
             return;
         {
             HookScope scope(c);
