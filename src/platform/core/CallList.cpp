@@ -128,7 +128,7 @@ void CallList::Settle() {
     // Holes are closed once they are three quarters of the list: a pass then walks at most four
     // places per member, and pooled objects that come back soon find their places kept.
     if (itemHoles_ > 0 && itemHoles_ * 4 >= items_.size() * 3) {
-        auto first = std::find_if(items_.begin(), items_.end(), [this](Component* c) { return !Called(c); });
+        auto first = std::find_if(items_.begin(), items_.end(), [](Component* c) { return !Called(c); });
         const std::size_t from = static_cast<std::size_t>(first - items_.begin());
         items_.erase(std::remove_if(first, items_.end(), [this](Component* c) { return Vacate(c); }),
                      items_.end());
