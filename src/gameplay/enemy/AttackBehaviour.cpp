@@ -55,9 +55,13 @@ bool AttackBehaviour::Search(const BodyBall& bodiesOnMask) {
     // The sphere's centre lies within |attackPoint| x stretch of this object's position; a
     // sphere that far and its radius short of the ball meets no shape in it, so the query
     // would find nothing. This skips the object's world matrix as well as the query.
+    // Compared squared, without a root: where rounding tips the test either way, the sphere
+    // is still that far clear, so the query would find nothing too.
     const platform::Transform* t = transform();
     const float reach = attackRadius * searchRate + glm::length(attackPoint) * Stretch(t);
-    if (platform::Distance(t->position(), bodiesOnMask.center) > bodiesOnMask.radius + reach + kClearance)
+    const Vector3 gap = t->position() - bodiesOnMask.center;
+    const float apart = bodiesOnMask.radius + reach + kClearance;
+    if (glm::dot(gap, gap) > apart * apart)
         return false;
     return Search();
 }
