@@ -104,6 +104,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->scene_ = target;
     raw->activeInHierarchy_ = target->activated_;
+    NoteLayerChange(raw->layer_);
     target->objects_.push_back(std::move(go));
     return raw;
 }
@@ -127,6 +128,7 @@ void World::Wake(Component* c) {
         } catch (const std::exception& e) {
             ReportException("Awake", e);
         }
+        NoteLayerChange(c->gameObject_->layer());
     }
     if (c->gameObject_->activeInHierarchy() && !c->IsDestroyPending())
         DeliverEnable(c);
@@ -175,6 +177,7 @@ void World::ObjectDeactivated(GameObject* go) {
 void World::MarkDestroy(GameObject* go) {
     for (GameObject* o : Subtree(go)) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }
@@ -195,6 +198,8 @@ void World::Destroy(Component* component) {
         return;
     }
     component->destroyPending_ = true;
+    if (component->gameObject_)
+        NoteLayerChange(component->gameObject_->layer());
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -255,6 +260,7 @@ void World::DestroyNow(GameObject* go) {
     std::vector<Handle<GameObject>> alive(all.begin(), all.end());
     for (GameObject* o : all) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }
