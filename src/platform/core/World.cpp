@@ -7,6 +7,7 @@
 
 #include "brelka/BuildSettings.h"
 #include "platform/core/Assert.h"
+#include "platform/core/DestroyMarks.h"
 
 namespace platform {
 
@@ -175,6 +176,7 @@ void World::ObjectDeactivated(GameObject* go) {
 }
 
 void World::MarkDestroy(GameObject* go) {
+    NoteDestroyMark();
     for (GameObject* o : Subtree(go)) {
         o->destroyPending_ = true;
         NoteLayerChange(o->layer_);
@@ -197,6 +199,7 @@ void World::Destroy(Component* component) {
         console_.LogError("Destroying a Transform is not allowed; destroy its scene object instead.");
         return;
     }
+    NoteDestroyMark();
     component->destroyPending_ = true;
     if (component->gameObject_)
         NoteLayerChange(component->gameObject_->layer());
@@ -258,6 +261,7 @@ void World::Untrack(Component* c, bool forGood) {
 void World::DestroyNow(GameObject* go) {
     std::vector<GameObject*> all = Subtree(go);
     std::vector<Handle<GameObject>> alive(all.begin(), all.end());
+    NoteDestroyMark();
     for (GameObject* o : all) {
         o->destroyPending_ = true;
         NoteLayerChange(o->layer_);
