@@ -7,6 +7,7 @@
 
 #include "brelka/BuildSettings.h"
 #include "platform/core/Assert.h"
+#include "platform/core/DestroyMarks.h"
 
 namespace platform {
 
@@ -173,6 +174,7 @@ void World::ObjectDeactivated(GameObject* go) {
 }
 
 void World::MarkDestroy(GameObject* go) {
+    NoteDestroyMark();
     for (GameObject* o : Subtree(go)) {
         o->destroyPending_ = true;
         for (auto& c : o->components_)
@@ -194,6 +196,7 @@ void World::Destroy(Component* component) {
         console_.LogError("Destroying a Transform is not allowed; destroy its scene object instead.");
         return;
     }
+    NoteDestroyMark();
     component->destroyPending_ = true;
     pendingComponentDestroy_.emplace_back(component);
 }
@@ -253,6 +256,7 @@ void World::Untrack(Component* c, bool forGood) {
 void World::DestroyNow(GameObject* go) {
     std::vector<GameObject*> all = Subtree(go);
     std::vector<Handle<GameObject>> alive(all.begin(), all.end());
+    NoteDestroyMark();
     for (GameObject* o : all) {
         o->destroyPending_ = true;
         for (auto& c : o->components_)

@@ -10,6 +10,7 @@
 #include "platform/physics/BroadphaseGrid.h"
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/ClosedFormQueries.h"
+#include "platform/physics/MovingBoxes.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
 
 namespace platform {
@@ -236,19 +237,17 @@ struct PhysicsWorld::Impl {
     // The nodes still to visit in a query's walk of a broadphase tree; room for deep trees
     // from the start.
     std::vector<const btDbvtNode*> walk = std::vector<const btDbvtNode*>(256);
-    // Short rays read the static bodies here instead of walking the tree of settled bodies.
+    // Short rays read the static bodies here, and the others from movingBoxes, instead of walking
+    // Bullet's trees.
     BroadphaseGrid fixedGrid;
-    // Counts the changes to the broadphase (a step, a body's leaf changed, or a body came or
-    // went), so that what was learnt of it holds until the next one.
-    uint64_t changes = 1;
-    // Whether every body that can be hit among Bullet's settled bodies is static, as of changes.
-    uint64_t settledCheckedAt = 0;
-    bool settledAreStatic = false;
-    // Tells the grid of a body whose broadphase leaf changed or which came or went.
+    MovingBoxes movingBoxes;
+    // Tells the grid or the moving boxes of a body whose broadphase leaf changed or which came or
+    // went.
     void Touched(const btCollisionObject& o, bool inBroadphase) {
-        ++changes;
         if (BroadphaseGrid::Holds(o))
             fixedGrid.Touch(o, inBroadphase);
+        else if (inBroadphase)
+            movingBoxes.Touch(static_cast<uint32_t>(o.getUserIndex()));
     }
 };
 
@@ -279,8 +278,6 @@ struct PhysicsWorld::Body {
     // Where the body sits in layerSlots_ while in the world (the layer it was added on).
     int listedLayer = 0;
     std::size_t listedIndex = 0;
-    // Where the body sits in dynamicSlots_ while in the world, if it is dynamic.
-    std::size_t dynamicIndex = 0;
     bool enabled = true;  // false: kept in Bullet's world but touching and found by nothing
 };
 
@@ -375,6 +372,8 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
     impl_->Touched(*b.rigid, false);
     if (BroadphaseGrid::Holds(*b.rigid))
         impl_->fixedGrid.Leave(*b.rigid);
+    else
+        impl_->movingBoxes.Leave(b.slot);
     impl_->world.removeRigidBody(b.rigid.get());
     b.inWorld = false;
     std::vector<uint32_t>& listed = layerSlots_[static_cast<std::size_t>(b.listedLayer)];
@@ -382,12 +381,6 @@ void PhysicsWorld::RemoveFromWorld(Body& b) {
     listed[b.listedIndex] = moved;
     slots_[moved]->listedIndex = b.listedIndex;
     listed.pop_back();
-    if (b.desc.type == BodyType::Dynamic) {
-        const uint32_t last = dynamicSlots_.back();
-        dynamicSlots_[b.dynamicIndex] = last;
-        slots_[last]->dynamicIndex = b.dynamicIndex;
-        dynamicSlots_.pop_back();
-    }
 }
 
 void PhysicsWorld::AddToWorld(Body& b) {
@@ -402,12 +395,10 @@ void PhysicsWorld::AddToWorld(Body& b) {
     b.listedLayer = b.desc.layer;
     b.listedIndex = listed.size();
     listed.push_back(b.slot);
-    if (b.desc.type == BodyType::Dynamic) {
-        b.dynamicIndex = dynamicSlots_.size();
-        dynamicSlots_.push_back(b.slot);
-    }
     if (BroadphaseGrid::Holds(*b.rigid))
         impl_->fixedGrid.Join(*b.rigid);
+    else if (const auto* proxy = static_cast<const btDbvtProxy*>(b.rigid->getBroadphaseHandle()))
+        impl_->movingBoxes.Join(b.slot, proxy);
     impl_->Touched(*b.rigid, true);
     if (!b.enabled) {
         b.rigid->forceActivationState(DISABLE_SIMULATION);
@@ -882,7 +873,7 @@ void PhysicsWorld::Step(float dt) {
         return;
     // maxSubSteps 0: exactly one step of dt, no interpolation.
     impl_->world.stepSimulation(dt, 0, dt);
-    ++impl_->changes;
+    impl_->movingBoxes.Stepped();
     CollectTriggerEvents();
 }
 
@@ -1201,7 +1192,7 @@ constexpr int kGridRayCells = 4;
 }  // namespace
 
 template <class Ray>
-void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) const {
+void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe) const {
     // As btCollisionWorld::rayTest over btDbvtBroadphase: the same trees in the same order. A node
     // the ray enters only beyond the nearest hit so far (and the leeway) holds nothing nearer, so
     // it is not opened.
@@ -1216,8 +1207,7 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) co
                            entry);
     };
     std::vector<const btDbvtNode*>& walk = impl_->walk;
-    for (int set = 0; set < (settledTree ? 2 : 1); ++set) {
-        const btDbvt& tree = impl_->broadphase.m_sets[set];
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
         if (!tree.m_root || !meets(tree.m_root))
             continue;
         walk.clear();
@@ -1262,22 +1252,6 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe, bool settledTree) co
 
 template <class Ray>
 bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
-    // The walk of the settled bodies' tree can be left to the grid when every body that can be hit
-    // and rests there is static. Bodies rest there once their boxes stopped being refreshed: moving
-    // bodies only while disabled (never hit) or asleep, and only dynamic bodies sleep (a dynamic
-    // body woken since the last step has not left it yet either).
-    if (impl_->settledCheckedAt != impl_->changes) {
-        impl_->settledCheckedAt = impl_->changes;
-        impl_->settledAreStatic = true;
-        for (uint32_t slot : dynamicSlots_) {
-            const Body& b = *slots_[slot];
-            const auto* proxy = static_cast<const btDbvtProxy*>(b.rigid->getBroadphaseHandle());
-            if (b.enabled && proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT)
-                impl_->settledAreStatic = false;
-        }
-    }
-    if (!impl_->settledAreStatic)
-        return false;
     BroadphaseGrid& grid = impl_->fixedGrid;
     if (grid.Stale())
         grid.Build();
@@ -1285,15 +1259,9 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     if (!grid.Cover(probe.around.Mins(), probe.around.Maxs(), kGridRayCells, span))
         return false;
 
-    // The moving bodies as the walk does them, first, as the walk does.
-    Ray walked = ray;
-    CastRay(walked, probe, false);
-    if (walked.hasHit() && walked.m_closestHitFraction == 0) {
-        ray = walked;
-        return true;
-    }
-    // Then the static bodies whose leaves the whole ray meets: the walk of their tree opens these
-    // and keeps the nearest hit, the first one met on a tie.
+    // The walk of both trees opens every body whose leaf the whole ray meets (unless it enters it
+    // only beyond the nearest hit so far) and keeps the nearest hit, the first one met on a tie.
+    // Every body in the broadphase is either static, in the grid, or among the moving boxes.
     struct Best {
         const btCollisionObject* body = nullptr;
         const btDbvtProxy* proxy = nullptr;
@@ -1302,11 +1270,7 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
         int child = 0;
         bool fromBullet = false;
     } best;
-    if (walked.hasHit()) {
-        best.body = walked.m_collisionObject;
-        best.fraction = walked.m_closestHitFraction;
-    }
-    bool tied = false, fromGrid = false;
+    bool tied = false;
     auto test = [&](const btDbvtVolume& volume, const btDbvtProxy* proxy) {
         btScalar entry = 1;
         if (!probe.Meets(volume, probe.length, entry) || !PassesFilter(proxy, ray.mask, ray.triggers))
@@ -1346,8 +1310,9 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
         found.proxy = proxy;
         best = found;
         tied = false;
-        fromGrid = true;
     };
+    impl_->movingBoxes.Query(probe.around.Mins(), probe.around.Maxs(),
+                             [&](const btDbvtProxy* proxy, const btDbvtVolume& leaf) { test(leaf, proxy); });
     const std::span<const btDbvtProxy* const> touched = grid.Touched();
     auto visit = [&](std::span<const BroadphaseGrid::Entry> entries) {
         for (const BroadphaseGrid::Entry& e : entries) {
@@ -1369,10 +1334,8 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     }
     if (tied)
         return false;
-    if (!fromGrid) {
-        ray = walked;
+    if (!best.body)
         return true;
-    }
     // The walk opens the winner's leaf (and so every node above it, whose volume holds it) only
     // if the ray, shortened to the nearest hit so far plus the leeway, still enters it; the
     // nearest so far is never nearer than the winner, so this holds if it holds at the winner.

@@ -123,9 +123,10 @@ public:
     /// in closed form (true, the default), or go through Bullet's own query calls and
     /// algorithms for every shape (false): the reference the closed forms are held to.
     void SetClosedFormQueries(bool on) { closedForms_ = on; }
-    /// With closed forms: short rays read the static bodies from a flat grid of their broadphase
-    /// boxes where that gives the walk's answer (true, the default), or always walk both of
-    /// Bullet's trees (false). Both give the same answer; false is what the grid is held to.
+    /// With closed forms: short rays read the bodies from flat copies of their broadphase boxes (a
+    /// grid of the static ones, the others sorted along x) where that gives the walk's answer
+    /// (true, the default), or always walk both of Bullet's trees (false). Both give the same
+    /// answer; false is what the flat copies are held to.
     void SetGridRays(bool on) { gridRays_ = on; }
 
 private:
@@ -163,12 +164,11 @@ private:
     /// A ray as the walks and the grid measure it (PhysicsWorld.cpp).
     struct RayProbe;
     /// Walks the broadphase trees along the ray in Bullet's order, past nodes it enters only
-    /// beyond the nearest hit so far; settledTree false leaves out Bullet's tree of settled bodies
-    /// (those whose boxes have not changed in the last steps).
+    /// beyond the nearest hit so far.
     template <class Ray>
-    void CastRay(Ray& ray, const RayProbe& probe, bool settledTree = true) const;
-    /// Answers a short ray by walking the moving bodies' tree and reading the static bodies from
-    /// their grid; false (ray untouched) where only walking both trees can give the answer.
+    void CastRay(Ray& ray, const RayProbe& probe) const;
+    /// Answers a short ray from the static bodies' grid and the other bodies' flat boxes; false
+    /// (ray untouched) where only walking the trees can give the answer (a tie).
     template <class Ray>
     bool CastGrid(Ray& ray, const RayProbe& probe) const;
 
@@ -183,9 +183,6 @@ private:
     /// Slots of the bodies in the world, by the layer they were added on: a query for a layer
     /// few bodies carry tests those directly.
     std::array<std::vector<uint32_t>, kPhysicsLayerCount> layerSlots_;
-    /// Slots of the dynamic bodies in the world: the only ones that may rest in Bullet's tree of
-    /// settled bodies while they can be hit (asleep).
-    std::vector<uint32_t> dynamicSlots_;
     bool closedForms_ = true;
     bool gridRays_ = true;
 };

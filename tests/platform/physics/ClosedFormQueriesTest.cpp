@@ -577,6 +577,18 @@ TEST_F(ShortRaysTest, AnswerAsTheTreeWalkDoesAsBodiesChangeBetweenSteps) {
     EXPECT_GT(Lattice(), 40);
     world.Step(kFixedTimeStep);
     EXPECT_GT(Lattice(), 40);
+
+    // A moving zone grown between steps over a ray far from where it starts: wider than the
+    // moving bodies' slab of any short ray.
+    const BodyId zone = Add(With(At(Block({1, 1, 1}), {22, 1, 16.5f}, BodyType::Kinematic), State::Trigger));
+    world.Step(kFixedTimeStep);
+    EXPECT_FALSE(GridRay(world, {12, 1, 16.5f}, {1, 0, 0}, 2, kMask, hit, QueryTriggers::Collide));
+    const ShapeDesc wide = Block({18, 1, 1});
+    world.SetShapes(zone, std::span<const ShapeDesc>(&wide, 1));
+    ASSERT_TRUE(GridRay(world, {12, 1, 16.5f}, {1, 0, 0}, 2, kMask, hit, QueryTriggers::Collide));
+    EXPECT_EQ(hit.shape.body, zone);
+    EXPECT_NEAR(hit.distance, 1, 1e-4f);
+    EXPECT_FALSE(GridRay(world, {12, 1, 16.5f}, {1, 0, 0}, 2, kMask, hit));
 }
 
 }  // namespace
