@@ -105,6 +105,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->scene_ = target;
     raw->activeInHierarchy_ = target->activated_;
+    NoteLayerChange(raw->layer_);
     target->objects_.push_back(std::move(go));
     return raw;
 }
@@ -128,6 +129,7 @@ void World::Wake(Component* c) {
         } catch (const std::exception& e) {
             ReportException("Awake", e);
         }
+        NoteLayerChange(c->gameObject_->layer());
     }
     if (c->gameObject_->activeInHierarchy() && !c->IsDestroyPending())
         DeliverEnable(c);
@@ -177,6 +179,7 @@ void World::MarkDestroy(GameObject* go) {
     NoteDestroyMark();
     for (GameObject* o : Subtree(go)) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }
@@ -198,6 +201,8 @@ void World::Destroy(Component* component) {
     }
     NoteDestroyMark();
     component->destroyPending_ = true;
+    if (component->gameObject_)
+        NoteLayerChange(component->gameObject_->layer());
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -259,6 +264,7 @@ void World::DestroyNow(GameObject* go) {
     NoteDestroyMark();
     for (GameObject* o : all) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }
