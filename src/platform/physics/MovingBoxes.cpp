@@ -149,69 +149,66 @@ void MovingBoxes::Refresh() {
     std::size_t held = n;
     while (held > 0 && Empty(items_[held - 1]))
         --held;
-    const Item empty{btDbvtVolume::FromMM(btVector3(kInfinity, kInfinity, kInfinity),
-                                          btVector3(-kInfinity, -kInfinity, -kInfinity)),
-                     0};
-    const std::size_t blocks = (held + 3) / 4;
-    blocks_.resize(blocks);
-    order_.resize(4 * blocks);
-    wide_.clear();
-    widest_ = 0;
-    farthest_ = 0;
-    for (std::size_t i = 0; i < held; ++i) {
-        const Item& item = items_[i];
-        const btScalar lo = item.MinX(), hi = item.MaxX();
-        // Not narrow: wider than kWide, or unbounded.
-        if (!(hi - lo <= kWide)) {
-            wide_.push_back(static_cast<uint32_t>(i));
-            Put(blocks_[i / 4], i % 4, empty);
-            order_[i] = 0;
-            if (Finite(lo) && Finite(hi))
-                farthest_ = std::max(farthest_, std::max(std::abs(lo), std::abs(hi)));
-            continue;
-        }
-        widest_ = std::max(widest_, hi - lo);
-        farthest_ = std::max(farthest_, std::max(std::abs(lo), std::abs(hi)));
-        Put(blocks_[i / 4], i % 4, item);
-        order_[i] = static_cast<uint32_t>(i);
-    }
-    for (std::size_t i = held; i < 4 * blocks; ++i) {
-        Put(blocks_[i / 4], i % 4, empty);
-        order_[i] = 0;
-    }
-    // Leeway for the rounding of lo.x - narrow_ at the far end of the world.
-    narrow_ = widest_ + btScalar(1e-3) + btScalar(1e-6) * farthest_;
-    const std::size_t wides = wide_.size();
-    const std::size_t wideBlocks = (wides + 3) / 4;
-    wideBlocks_.resize(wideBlocks);
-    wide_.resize(4 * wideBlocks, 0);
-    for (std::size_t w = 0; w < 4 * wideBlocks; ++w)
-        Put(wideBlocks_[w / 4], w % 4, w < wides ? items_[wide_[w]] : empty);
-
-    buckets_ = 1;
-    origin_ = 0;
-    inverseBucket_ = 1;
     std::size_t firstFinite = 0;
     while (firstFinite < held && !Finite(items_[firstFinite].MinX()))
         ++firstFinite;
+
+    // Every box in the blocks is at most kWide across, and so lies within farthest_ of x = 0.
+    buckets_ = 1;
+    origin_ = 0;
+    inverseBucket_ = 1;
+    widest_ = kWide;
+    farthest_ = 0;
     if (firstFinite < held) {
         origin_ = items_[firstFinite].MinX();
-        const btScalar extent = items_[held - 1].MinX() - origin_;
+        const btScalar last = items_[held - 1].MinX();
+        farthest_ = std::max(std::abs(origin_), std::abs(last) + kWide);
+        const btScalar extent = last - origin_;
         if (Finite(extent)) {
             const btScalar size = std::max(kBucketSize, extent / btScalar(kMaxBuckets - 1));
             inverseBucket_ = 1 / size;
             buckets_ = std::min(static_cast<uint32_t>(extent * inverseBucket_) + 1, kMaxBuckets);
         }
     }
-    // starts_[b]: the first box whose bucket is b or later; Bucket is monotonic, so the buckets of
-    // the sorted boxes never go down.
-    starts_.resize(buckets_ + 1);
-    uint32_t next = 0;
-    for (std::size_t i = 0; i < held; ++i)
-        for (const uint32_t b = Bucket(items_[i].MinX()); next <= b; ++next)
-            starts_[next] = static_cast<uint32_t>(i);
-    for (; next <= buckets_; ++next)
-        starts_[next] = static_cast<uint32_t>(held);
+    // Leeway for the rounding of lo.x - narrow_ at the far end of the world.
+    narrow_ = widest_ + btScalar(1e-3) + btScalar(1e-6) * farthest_;
+
+    // The blocks and the bucket starts in one pass: starts_ first counts the boxes of each bucket.
+    const Item empty{btDbvtVolume::FromMM(btVector3(kInfinity, kInfinity, kInfinity),
+                                          btVector3(-kInfinity, -kInfinity, -kInfinity)),
+                     0};
+    const std::size_t blocks = (held + 3) / 4;
+    blocks_.resize(blocks);
+    order_.resize(4 * blocks);
+    starts_.assign(buckets_ + 1, 0);
+    wide_.clear();
+    for (std::size_t i = 0; i < held; ++i) {
+        const Item& item = items_[i];
+        Put(blocks_[i / 4], i % 4, item);
+        order_[i] = static_cast<uint32_t>(i);
+        ++starts_[Bucket(item.MinX()) + 1];
+        // Narrow: at most kWide across, and bounded.
+        if (!(item.MaxX() - item.MinX() <= kWide))
+            wide_.push_back(static_cast<uint32_t>(i));
+    }
+    for (uint32_t w : wide_) {
+        Put(blocks_[w / 4], w % 4, empty);
+        order_[w] = 0;
+    }
+    // Bucket is monotonic, so the sorted boxes come bucket by bucket: starts_[b] is the first box
+    // whose bucket is b or later.
+    for (uint32_t b = 0; b < buckets_; ++b)
+        starts_[b + 1] += starts_[b];
+    for (std::size_t i = held; i < 4 * blocks; ++i) {
+        Put(blocks_[i / 4], i % 4, empty);
+        order_[i] = 0;
+    }
+    const std::size_t wides = wide_.size();
+    const std::size_t wideBlocks = (wides + 3) / 4;
+    wideBlocks_.resize(wideBlocks);
+    wide_.resize(4 * wideBlocks, 0);
+    for (std::size_t w = 0; w < 4 * wideBlocks; ++w)
+        Put(wideBlocks_[w / 4], w % 4, w < wides ? items_[wide_[w]] : empty);
 }
 
 }  // namespace platform
