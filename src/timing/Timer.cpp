@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/DestroyMarks.h"
 #include "platform/core/World.h"
 #include "timing/TimerPool.h"
 #include "timing/TimerUpdater.h"
@@ -125,11 +126,22 @@ bool Timer::IsDone() {
 }
 
 bool Timer::AssertOwner() {
-    if (!_hasOwner || _owner)
+    if (!_hasOwner)
         return false;
+    if (_owner) {
+        if (listedIn_ && slot_ != kQueued)
+            listedIn_->OwnerSeen(slot_, platform::DestroyMarks());
+        return false;
+    }
     _timeElapsedBeforeKill = ElapsedTime(false);
     _timeElapsedBeforePause.reset();
+    Sync();
     return true;
+}
+
+void Timer::Sync() {
+    if (listedIn_ && slot_ != kQueued)
+        listedIn_->Refresh(slot_, *this);
 }
 
 void Timer::Update() {
@@ -196,18 +208,22 @@ void Timer::Kill() {
         return;
     _timeElapsedBeforeKill = ElapsedTime(false);
     _timeElapsedBeforePause.reset();
+    Sync();
 }
 
 Timer& Timer::Pause() {
     if (IsPaused() || IsDone())
         return *this;
     _timeElapsedBeforePause = ElapsedTime(false);
+    Sync();
     return *this;
 }
 
 Timer& Timer::Resume() {
-    if (IsPaused() && !IsDone())
+    if (IsPaused() && !IsDone()) {
         _timeElapsedBeforePause.reset();
+        Sync();
+    }
     return *this;
 }
 
@@ -229,6 +245,7 @@ void Timer::Complete(bool includeLoops) {
     }
     isComplete_ = true;
     _timeElapsedBeforePause.reset();
+    Sync();
 }
 
 void Timer::Reset() {
@@ -238,6 +255,7 @@ void Timer::Reset() {
     _timeElapsedBeforeKill.reset();
     _timeElapsedBeforePause.reset();
     ++generation_;
+    Sync();
 }
 
 void Timer::Revive(float duration) {
@@ -253,6 +271,7 @@ void Timer::Retire() {
     _id = TimerId();
     _owner = {};
     _hasOwner = false;
+    Sync();
 }
 
 void Timer::Restart() {
@@ -272,6 +291,10 @@ Timer& Timer::SetOwner(platform::GameObject* owner) {
         return *this;
     _owner = owner;
     _hasOwner = true;
+    Sync();
+    // Bound just now, so alive at this count.
+    if (listedIn_ && slot_ != kQueued)
+        listedIn_->OwnerSeen(slot_, platform::DestroyMarks());
     return *this;
 }
 
@@ -280,6 +303,7 @@ Timer& Timer::SetLoops(int loops) {
         return *this;
     _loops = loops < -1 ? -1 : (loops == 0 ? 1 : loops);
     _currentLoops = 0;
+    Sync();
     return *this;
 }
 
@@ -288,11 +312,13 @@ Timer& Timer::SetDuration(float duration, bool cover) {
         return *this;
     if (duration >= 0) {
         _duration = cover ? duration : _duration + duration;
+        Sync();
         return *this;
     }
     _duration = std::max(0.0f, _duration + duration);
     if (_timeElapsedBeforePause && _duration < *_timeElapsedBeforePause)
         _timeElapsedBeforePause = _duration;
+    Sync();
     return *this;
 }
 

@@ -7,6 +7,8 @@
 // A timer the updater has dropped still answers its queries, and Restart brings it back.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,40 @@ public:
     using CompleteCallback = platform::Delegate<void()>;
     /// Receives the elapsed seconds of the current loop.
     using UpdateCallback = platform::Delegate<void(float)>;
+
+    /// The update subscribers: a multicast list that lets its timer know when it changes, so
+    /// that the updater's pass can pass over a timer that has none and is not due.
+    class UpdateCallbacks {
+    public:
+        void Add(UpdateCallback h) {
+            list_.Add(std::move(h));
+            timer_.Sync();
+        }
+        /// Removes the last handler equal to h; returns whether one was found.
+        bool Remove(const UpdateCallback& h) {
+            const bool removed = list_.Remove(h);
+            timer_.Sync();
+            return removed;
+        }
+        void Clear() {
+            list_.Clear();
+            timer_.Sync();
+        }
+        bool Empty() const { return list_.Empty(); }
+        std::size_t Count() const { return list_.Count(); }
+        bool Contains(const UpdateCallback& h) const { return list_.Contains(h); }
+        void Invoke(float elapsed) const { list_.Invoke(elapsed); }
+        void operator()(float elapsed) const { list_.Invoke(elapsed); }
+
+    private:
+        friend class Timer;
+        explicit UpdateCallbacks(Timer& timer) : timer_(timer) {}
+        UpdateCallbacks(const UpdateCallbacks&) = delete;
+        UpdateCallbacks& operator=(const UpdateCallbacks&) = delete;
+
+        platform::MulticastDelegate<void(float)> list_;
+        Timer& timer_;
+    };
 
     // Bulk operations over the updater's timers (pending ones are moved in first) ------------
     /// Creates a one-loop timer of duration seconds on game time and queues it; it is first
@@ -111,7 +147,7 @@ public:
     /// Called each time a loop ends; subscribers run in subscription order.
     platform::MulticastDelegate<void()> onComplete;
     /// Called on every running step with ElapsedTime(false).
-    platform::MulticastDelegate<void(float)> onUpdate;
+    UpdateCallbacks onUpdate{*this};
 
 private:
     struct Token {};
@@ -119,6 +155,8 @@ private:
 public:
     /// Use Start.
     Timer(Token, float duration);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
 private:
     friend class TimerUpdater;
@@ -130,6 +168,9 @@ private:
     static TimerUpdater* ExistingUpdater();
     /// Kills the timer when its bound owner has been destroyed; returns whether it did.
     bool AssertOwner();
+    /// Hands the state the updater's pass reads to the updater's record of this timer, if it
+    /// is listed; every operation that changes that state ends with it.
+    void Sync();
     /// One step, run by the updater's pass. A callback that throws is reported on the console
     /// and the step goes on.
     void Update();
@@ -155,6 +196,11 @@ private:
     bool isComplete_ = false;
     // Counts resets, so that a step can tell that its own callback restarted the timer.
     unsigned generation_ = 0;
+    // The updater whose lists hold this timer (none when neither does), and its record there;
+    // kQueued while it waits in the pending list.
+    static constexpr std::uint32_t kQueued = 0xffffffffu;
+    TimerUpdater* listedIn_ = nullptr;
+    std::uint32_t slot_ = kQueued;
 };
 
 }  // namespace Utility

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "foundation/Pool.h"
 #include "foundation/PoolManager.h"
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/enemy/Enemy.h"
@@ -151,6 +155,163 @@ TEST_F(GunTest, PooledEnemiesAndOtherTargetsAreWeighedByTheSameRules) {
             e->transform()->SetPosition({40, 0, 40});  // out of every case's way
         for (Dummy* d : others)
             world().DestroyImmediate(d->gameObject());
+        if (wall)
+            world().DestroyImmediate(wall);
+    }
+}
+
+// The search keeps what it learnt of the pool's enemies from one frame to the next and reads
+// again only where they stand: any other change made since must still decide the next search.
+TEST_F(GunTest, WhatChangesInThePoolBetweenTwoSearchesDecidesTheSecond) {
+    platform::GameObject* level = Make("Level");
+    level->SetActive(false);
+    auto* waves = level->AddComponent<EnemyManager>();
+    platform::LoadError error;
+    waves->source.prefab = platform::Prefab::Load(world(), "prefabs/Enemy.prefab.json", &error);
+    ASSERT_TRUE(waves->source.prefab) << error.ToString();
+    level->AddComponent<Core>();
+    level->SetActive(true);
+    ASSERT_TRUE(Core::Instance() && waves->pool);
+    Utility::Pool<::Enemy*>& pool = *waves->pool;
+
+    using Change = std::function<void(std::vector<::Enemy*>&)>;
+    struct Case {
+        const char* what;
+        std::vector<Vector3> at;  // pooled enemies, in the pool's order
+        Change before;            // made before the first search (none: nothing)
+        Change change;            // made between the two searches
+        bool wall;                // the change raises a wall across +z at 2 m
+        int first, second;        // the targets found, as indices into at (-1: none)
+    };
+    auto collider = [](::Enemy* e) { return e->collider(); };
+    const int enemyLayer = world().layers().NameToLayer("Enemy");
+    ASSERT_GE(enemyLayer, 0);
+    const Case cases[] = {
+        {"the target walks out of range",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [](auto& e) {
+             e[0]->transform()->SetPosition({0, 0, 30});
+         },
+         false,
+         0,
+         1},
+        {"another walks nearer",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [](auto& e) {
+             e[1]->transform()->SetPosition({-2, 0, 0});
+         },
+         false,
+         0,
+         1},
+        {"the target's collider is turned off",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [&](auto& e) { collider(e[0])->SetEnabled(false); },
+         false,
+         0,
+         1},
+        {"a nearer one's collider is turned on",
+         {{0, 0, 3}, {5, 0, 0}},
+         [&](auto& e) { collider(e[0])->SetEnabled(false); },
+         [&](auto& e) { collider(e[0])->SetEnabled(true); },
+         false,
+         1,
+         0},
+        {"the target's object is deactivated",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [](auto& e) { e[0]->gameObject()->SetActive(false); },
+         false,
+         0,
+         1},
+        {"the target leaves the target layers",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [](auto& e) { e[0]->gameObject()->SetLayer(0); },
+         false,
+         0,
+         1},
+        {"a nearer one joins them",
+         {{0, 0, 3}, {5, 0, 0}},
+         [](auto& e) { e[0]->gameObject()->SetLayer(0); },
+         [&](auto& e) { e[0]->gameObject()->SetLayer(enemyLayer); },
+         false,
+         1,
+         0},
+        {"the target's collider becomes a trigger",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [&](auto& e) { collider(e[0])->SetIsTrigger(true); },
+         false,
+         0,
+         1},
+        {"the target goes back to the pool but stays: found as any other target",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [&](auto& e) { pool.Recycle(e[0]); },
+         false,
+         0,
+         0},
+        {"of two at the same distance the first in the pool wins, also once it is listed last",
+         {{0, 0, 4}, {4, 0, 0}},
+         {},
+         [&](auto& e) {
+             pool.Recycle(e[0]);
+             pool.Clear(e[0]);
+             pool.Add(e[0], true);
+         },
+         false,
+         0,
+         1},
+        {"a wall is raised before the target", {{0, 0, 3}, {5, 0, 0}}, {}, {}, true, 0, 1},
+        {"the target's collider is destroyed (last: that enemy has none from now on)",
+         {{0, 0, 3}, {5, 0, 0}},
+         {},
+         [&](auto& e) { world().Destroy(collider(e[0])); },
+         false,
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<::Enemy*> made;
+        for (Vector3 at : c.at) {
+            ::Enemy* e = pool.Get();
+            ASSERT_TRUE(e);
+            e->OnSpawn(at);
+            e->transform()->SetPosition(at);  // no navigation mesh here to place it
+            made.push_back(e);
+        }
+        if (c.before)
+            c.before(made);
+        Frames(2);  // the physics world takes the colliders and layers on its next step
+        auto expected = [&](int i) {
+            return i < 0 ? nullptr : made[static_cast<std::size_t>(i)]->transform();
+        };
+        // From the very centre, so that equal offsets are equal distances.
+        auto search = [&] {
+            platform::Transform* t = character->transform();
+            t->SetPosition({0, t->position().y, 0});
+            return guns->Search();
+        };
+        EXPECT_EQ(search(), expected(c.first)) << c.what << ": before the change";
+        if (c.change)
+            c.change(made);
+        platform::GameObject* wall = c.wall ? Box("Wall", {0, 1.5f, 2}, {6, 3, 0.5f}, "Default") : nullptr;
+        Frames(2);
+        EXPECT_EQ(search(), expected(c.second)) << c.what;
+        // Out of the next case's way, as whole pooled enemies again.
+        for (::Enemy* e : made) {
+            e->gameObject()->SetActive(true);
+            e->gameObject()->SetLayer(enemyLayer);
+            if (platform::Collider* col = e->collider()) {
+                col->SetEnabled(true);
+                col->SetIsTrigger(false);
+            }
+            e->transform()->SetPosition({40, 0, 40});
+            pool.Recycle(e);
+        }
         if (wall)
             world().DestroyImmediate(wall);
     }

@@ -33,6 +33,8 @@ void GunSystem::Awake() {
     candidateDistances.reserve(kCandidateCapacity);
     others.reserve(kCandidateCapacity);
     tried.reserve(kCandidateCapacity);
+    weighedList.reserve(kCandidateCapacity);
+    targetable.reserve(kCandidateCapacity);
     physics = &platform::PhysicsSystem::Of(world());
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
@@ -94,17 +96,13 @@ platform::Transform* GunSystem::Search() {
     const Utility::Pool<Enemy*>* pool = enemies ? enemies->pool : nullptr;
     std::size_t bodiesWeighed = 0;  // enemies whose body is theirs alone, in range or not
     if (pool) {
-        for (Enemy* e : pool->ActiveList()) {
-            platform::Collider* c = e ? e->collider() : nullptr;
-            if (!c || !c->enabled() || c->isTrigger() || !c->gameObject()->activeInHierarchy() ||
-                !(g->targetMask & (1 << c->gameObject()->layer())))
-                continue;
-            if (e->OwnsItsBody())
-                ++bodiesWeighed;
-            const float d = platform::Distance(c->transform()->position(), pos);
+        Weigh(*pool, g->targetMask);
+        bodiesWeighed = weighedBodies;
+        for (const Targetable& t : targetable) {
+            const float d = platform::Distance(t.transform->position(), pos);
             if (d > g->attackRange)
                 continue;
-            candidates.push_back(c);
+            candidates.push_back(t.collider);
             candidateDistances.push_back(d);
         }
         target = NearestInSight(*g, pos, best, target);
@@ -139,6 +137,31 @@ platform::Transform* GunSystem::Search() {
     target = NearestInSight(*g, pos, best, target);
     lastTarget = target;
     return target;
+}
+
+void GunSystem::Weigh(const Utility::Pool<Enemy*>& pool, int mask) {
+    // Which enemies can be targets changes a few times a second (spawns, deaths), where they
+    // stand changes every frame: a crowd's colliders and objects are read only after a change.
+    const std::uint64_t changes = world().LayerChanges(static_cast<uint32_t>(mask));
+    const auto list = pool.ActiveList();
+    if (&pool == weighedPool && mask == weighedMask && changes == weighedChanges &&
+        std::equal(list.begin(), list.end(), weighedList.begin(), weighedList.end()))
+        return;
+    weighedPool = &pool;
+    weighedMask = mask;
+    weighedChanges = changes;
+    weighedList.assign(list.begin(), list.end());
+    targetable.clear();
+    weighedBodies = 0;
+    for (Enemy* e : list) {
+        platform::Collider* c = e ? e->collider() : nullptr;
+        if (!c || !c->enabled() || c->isTrigger() || !c->gameObject()->activeInHierarchy() ||
+            !(mask & (1 << c->gameObject()->layer())))
+            continue;
+        if (e->OwnsItsBody())
+            ++weighedBodies;
+        targetable.push_back({c, c->transform()});
+    }
 }
 
 platform::Transform* GunSystem::NearestInSight(const Gun& g, Vector3 pos, float& best,

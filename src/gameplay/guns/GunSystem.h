@@ -2,6 +2,7 @@
 // the nearest object with the target tag inside the current gun's range and in line of sight.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,15 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Prefab.h"
 
+class Enemy;
+
 namespace platform {
 class FieldVisitor;
+}
+
+namespace Utility {
+template <class T>
+class Pool;
 }
 
 class GunSystem : public platform::Component {
@@ -53,6 +61,10 @@ public:
 
 private:
     int IndexOf(const Gun* g) const;
+    /// Brings the pool's targetable enemies (collider on, solid, object active, on the layers
+    /// of mask) and the count of their own bodies up to date: weighed again only when the
+    /// pool's list, the mask or anything on those layers but positions has changed since.
+    void Weigh(const Utility::Pool<Enemy*>& pool, int mask);
     /// Casts the sight rays of the candidates nearer than best, nearest first; returns the
     /// nearest target in sight so far (target when none is nearer) and lowers best to its distance.
     platform::Transform* NearestInSight(const Gun& g, platform::Vector3 pos, float& best,
@@ -67,6 +79,17 @@ private:
     std::vector<platform::Collider*> others;      // the target layers' colliders near enough
     std::vector<platform::Collider*> tried;       // candidates whose sight ray this search cast
     platform::Handle<platform::Transform> lastTarget;
+    // What the last weighing of the pool found (see Weigh).
+    struct Targetable {
+        platform::Collider* collider;
+        platform::Transform* transform;
+    };
+    const Utility::Pool<Enemy*>* weighedPool = nullptr;
+    std::vector<Enemy*> weighedList;     // the pool's active list then
+    std::vector<Targetable> targetable;  // in the pool's order
+    std::size_t weighedBodies = 0;       // targetable enemies whose body is theirs alone
+    int weighedMask = 0;
+    std::uint64_t weighedChanges = 0;            // the world's layer changes on weighedMask then
     platform::PhysicsSystem* physics = nullptr;  // this world's, found on creation
     long long lastSearchFrame = -1;
 };

@@ -19,7 +19,12 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int next = std::clamp(layer, 0, 31);
+    if (next == layer_)
+        return;
+    world_->NoteLayerChange(layer_);
+    world_->NoteLayerChange(next);
+    layer_ = next;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -62,6 +67,7 @@ void GameObject::MarkActive(std::vector<std::pair<Handle<GameObject>, bool>>& ch
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    world_->NoteLayerChange(layer_);
     changed.emplace_back(this, now);
     for (Transform* child : transform_->children())
         child->gameObject()->MarkActive(changed);

@@ -7,6 +7,7 @@
 
 #include "brelka/BuildSettings.h"
 #include "platform/core/Assert.h"
+#include "platform/core/DestroyMarks.h"
 
 namespace platform {
 
@@ -104,6 +105,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->scene_ = target;
     raw->activeInHierarchy_ = target->activated_;
+    NoteLayerChange(raw->layer_);
     target->objects_.push_back(std::move(go));
     return raw;
 }
@@ -127,6 +129,7 @@ void World::Wake(Component* c) {
         } catch (const std::exception& e) {
             ReportException("Awake", e);
         }
+        NoteLayerChange(c->gameObject_->layer());
     }
     if (c->gameObject_->activeInHierarchy() && !c->IsDestroyPending())
         DeliverEnable(c);
@@ -173,8 +176,10 @@ void World::ObjectDeactivated(GameObject* go) {
 }
 
 void World::MarkDestroy(GameObject* go) {
+    NoteDestroyMark();
     for (GameObject* o : Subtree(go)) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }
@@ -194,7 +199,10 @@ void World::Destroy(Component* component) {
         console_.LogError("Destroying a Transform is not allowed; destroy its scene object instead.");
         return;
     }
+    NoteDestroyMark();
     component->destroyPending_ = true;
+    if (component->gameObject_)
+        NoteLayerChange(component->gameObject_->layer());
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -253,8 +261,10 @@ void World::Untrack(Component* c, bool forGood) {
 void World::DestroyNow(GameObject* go) {
     std::vector<GameObject*> all = Subtree(go);
     std::vector<Handle<GameObject>> alive(all.begin(), all.end());
+    NoteDestroyMark();
     for (GameObject* o : all) {
         o->destroyPending_ = true;
+        NoteLayerChange(o->layer_);
         for (auto& c : o->components_)
             c->destroyPending_ = true;
     }

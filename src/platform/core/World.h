@@ -19,7 +19,9 @@
 //   8. end of frame: routines waiting for it, then pending destroys; systems' FrameEnd
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -82,6 +84,21 @@ public:
     void DestroyImmediate(GameObject* object);
     /// Moves a root object (and its children) to the persistent scene.
     void DontDestroyOnLoad(GameObject* object);
+
+    /// Grows whenever an object on one of the layers of mask may come to answer a search
+    /// differently: it is activated or deactivated, joins or leaves the layer, or is destroyed, or
+    /// one of its components is enabled, disabled, woken or destroyed, or a collider's trigger
+    /// flag changes. Moves do not count. Equal answers mean none of these happened in between,
+    /// so a per-frame search may keep what it learnt of those objects.
+    std::uint64_t LayerChanges(std::uint32_t mask) const {
+        std::uint64_t sum = 0;
+        for (std::size_t layer = 0; layer < layerChanges_.size(); ++layer)
+            if (mask & (1u << layer))
+                sum += layerChanges_[layer];
+        return sum;
+    }
+    /// Counts one such change on layer (0..31).
+    void NoteLayerChange(int layer) { ++layerChanges_[static_cast<std::size_t>(layer) & 31u]; }
 
     /// The first component of type T (or derived from it, or implementing it) on an active
     /// object of the running scenes, in creation order, or null. Walks only the components
@@ -285,6 +302,7 @@ private:
     // Per nesting level of GameObject::RefreshActive: the objects whose state changed.
     std::deque<std::vector<std::pair<Handle<GameObject>, bool>>> activationScratch_;  // stable on growth
     std::size_t activationDepth_ = 0;
+    std::array<std::uint64_t, 32> layerChanges_{};  // see LayerChanges
 
     Phase phase_ = Phase::Idle;
     bool paused_ = false;

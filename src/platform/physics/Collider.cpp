@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace platform {
@@ -13,6 +14,8 @@ void Collider::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger)
         return;
     isTrigger_ = trigger;
+    if (GameObject* go = gameObject())
+        go->world().NoteLayerChange(go->layer());
     ShapeChanged();
 }
 

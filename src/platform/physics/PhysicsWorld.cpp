@@ -1068,9 +1068,10 @@ constexpr std::size_t kDirectQueryBodies = 16;
 
 std::size_t PhysicsWorld::CountOnLayers(uint32_t mask) const {
     std::size_t n = 0;
-    for (int layer = 0; layer < kPhysicsLayerCount; ++layer)
-        if (mask & CollisionMatrix::Bit(layer))
-            n += layerSlots_[static_cast<std::size_t>(layer)].size();
+    // The mask's layers only, lowest first: queries ask for one or two of the 32, many times
+    // a frame.
+    for (uint32_t m = mask; m; m &= m - 1)
+        n += layerSlots_[static_cast<std::size_t>(__builtin_ctz(m))].size();
     return n;
 }
 
@@ -1082,9 +1083,8 @@ void PhysicsWorld::OverlapListed(uint32_t mask, Overlap& overlap) const {
     btVector3 min, max;
     query.getCollisionShape()->getAabb(query.getWorldTransform(), min, max);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-    for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
-        if (!(mask & CollisionMatrix::Bit(layer)))
-            continue;
+    for (uint32_t m = mask; m; m &= m - 1) {  // the mask's layers, lowest first
+        const int layer = __builtin_ctz(m);
         for (uint32_t slot : layerSlots_[static_cast<std::size_t>(layer)]) {
             btRigidBody* body = slots_[slot]->rigid.get();
             auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());

@@ -1,6 +1,7 @@
 // Scene objects: hierarchy, transforms, finds, scenes and the persistent scene.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -286,6 +287,57 @@ TEST_F(ObjectModelTest, LayersAreClampedAndNamed) {
     world().layers().SetName(8, "Enemy");
     EXPECT_EQ(world().layers().NameToLayer("Enemy"), 8);
     EXPECT_EQ(world().layers().GetMask({"Enemy", "Default", "Missing"}), (1 << 8) | 1);
+}
+
+// A search may keep what it learnt of a layer's objects while the layer's change count stands
+// still: every change that can alter an object's answer must count, on each layer it touches.
+TEST_F(ObjectModelTest, LayerChangesCountWhatCanAlterAnObjectsAnswerOnTheLayersItTouches) {
+    GameObject* a = Make("a");
+    GameObject* kid = Make("kid");
+    GameObject* b = Make("b");
+    a->SetLayer(3);
+    kid->SetLayer(5);
+    kid->transform()->SetParent(a->transform());
+    b->SetLayer(7);
+    Marker* onA = a->AddComponent<Marker>();
+    Marker* onB = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t grown;  // the layers whose count must grow; the others' must not
+    };
+    const std::vector<Step> steps = {
+        {"a moves",
+         [&] {
+             a->transform()->SetPosition({1, 2, 3});
+         },
+         0},
+        {"a's component is disabled", [&] { onA->SetEnabled(false); }, 1u << 3},
+        {"and disabled again", [&] { onA->SetEnabled(false); }, 0},
+        {"and enabled", [&] { onA->SetEnabled(true); }, 1u << 3},
+        {"a is deactivated, and its child with it", [&] { a->SetActive(false); }, (1u << 3) | (1u << 5)},
+        {"its child's own flag while a is off", [&] { kid->SetActive(false); }, 0},
+        {"a is activated, its child stays off", [&] { a->SetActive(true); }, 1u << 3},
+        {"b joins layer 3", [&] { b->SetLayer(3); }, (1u << 3) | (1u << 7)},
+        {"b is put on the layer it is on", [&] { b->SetLayer(3); }, 0},
+        {"b gets a component", [&] { onB = b->AddComponent<Marker>(); }, 1u << 3},
+        {"which is destroyed", [&] { world().Destroy(onB); }, 1u << 3},
+        {"the child is destroyed", [&] { world().Destroy(kid); }, 1u << 5},
+        {"a new object", [&] { Make("c"); }, 1u << 0},
+    };
+    for (const Step& step : steps) {
+        std::uint64_t before[32];
+        for (int layer = 0; layer < 32; ++layer)
+            before[layer] = world().LayerChanges(1u << layer);
+        step.change();
+        uint32_t grown = 0;
+        for (int layer = 0; layer < 32; ++layer)
+            if (world().LayerChanges(1u << layer) != before[layer])
+                grown |= 1u << layer;
+        EXPECT_EQ(grown, step.grown) << step.what;
+    }
+    EXPECT_EQ(world().LayerChanges((1u << 3) | (1u << 5)),
+              world().LayerChanges(1u << 3) + world().LayerChanges(1u << 5));
 }
 
 TEST_F(ObjectModelTest, ResourcesRefuseToLeaveTheAssetFolders) {

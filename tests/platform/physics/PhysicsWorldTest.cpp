@@ -384,6 +384,43 @@ TEST_F(PhysicsWorldTest, OverlapSphereHonoursTheMaskAndReportsEachShapeOnce) {
     }
 }
 
+// Layer counts and the body-by-body queries take the mask's layers from the lowest up, the
+// highest bit and masks of one, several or all layers included: each mask must count and find
+// what a walk over every body finds, in the order of the layers.
+TEST_F(PhysicsWorldTest, MaskedCountsAndQueriesTakeEveryLayerOfTheMaskInOrder) {
+    struct Placed {
+        int layer;
+        int user = 0;
+    };
+    Placed placed[] = {{31}, {0}, {5}, {30}, {31}, {5}};
+    for (Placed& p : placed)
+        Make(BodyType::Static, Sphere(0.5f, &p.user), {0, 0, 0}, p.layer);
+    const uint32_t masks[] = {0,
+                              Bit(0),
+                              Bit(31),
+                              Bit(7),
+                              Bit(0) | Bit(31),
+                              Bit(5) | Bit(30) | Bit(31),
+                              Bit(0) | Bit(5) | Bit(7),
+                              kAllLayers};
+    std::vector<ShapeRef> found;
+    for (uint32_t mask : masks) {
+        SCOPED_TRACE(testing::Message() << "mask " << std::hex << mask);
+        std::vector<void*> expected;  // layer by layer, each layer's bodies as they were made
+        for (int layer = 0; layer < kPhysicsLayerCount; ++layer)
+            for (Placed& p : placed)
+                if (p.layer == layer && (mask & Bit(layer)))
+                    expected.push_back(&p.user);
+        EXPECT_EQ(world.CountOnLayers(mask), expected.size());
+        world.OverlapSphere({0, 0.2f, 0}, 0.3f, mask, found);
+        std::vector<void*> users;
+        for (const ShapeRef& s : found)
+            users.push_back(s.shapeUserData);
+        EXPECT_EQ(users, expected);
+        EXPECT_EQ(world.CheckSphere({0, 0.2f, 0}, 0.3f, mask), !expected.empty());
+    }
+}
+
 // A layer few bodies carry is queried body by body, a crowded one through the broadphase: both
 // must find the same shapes. The crowd's layer, added to the mask, sends the same query the
 // broadphase way; its own bodies sit far off and are left out of the comparison.
