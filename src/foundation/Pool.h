@@ -6,14 +6,13 @@
 // does not notice when a listed object is destroyed.
 #pragma once
 
-#include <algorithm>
-#include <span>
+#include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "foundation/IPool.h"
 #include "foundation/PoolError.h"
+#include "foundation/PoolList.h"
 #include "foundation/PoolListView.h"
 #include "platform/core/Delegate.h"
 
@@ -55,14 +54,13 @@ public:
     T Get(const ObjectCallback& onGet = {}) {
         T obj{};
         if (!sleepList.empty() && IsPresent(sleepList.front())) {
-            obj = sleepList.front();
-            sleepList.erase(sleepList.begin());
+            obj = sleepList.Take(0);
         } else if (CreateFunc) {
             obj = CreateFunc();
         } else {
             throw PoolError("The object pool " + poolName_ + " has no function to create a new object");
         }
-        activeList.push_back(obj);
+        activeList.PushBack(obj);
         if (onGet)
             onGet(obj);
         if (OnGet)
@@ -76,19 +74,18 @@ public:
         if (!IsPresent(obj))
             return false;
         auto& list = active ? activeList : sleepList;
-        if (Contains(list, obj))
+        if (list.Find(obj) != list.size())
             return false;
-        list.push_back(obj);
+        list.PushBack(obj);
         return true;
     }
 
     /// Moves an active object to the end of the sleep list; false when it is not active.
     bool Recycle(T obj, const ObjectCallback& onRecycle = {}) {
-        auto it = std::find(activeList.begin(), activeList.end(), obj);
-        if (it == activeList.end())
+        const std::size_t at = activeList.Find(obj);
+        if (at == activeList.size())
             return false;
-        sleepList.push_back(obj);
-        activeList.erase(it);
+        sleepList.PushBack(activeList.Take(at));
         if (onRecycle)
             onRecycle(obj);
         if (OnRecycle)
@@ -107,10 +104,10 @@ public:
 
     /// Forgets one object (sleep list first, then active); nothing is called when neither has it.
     void Clear(T obj, const ObjectCallback& onClear = {}) {
-        if (auto it = std::find(sleepList.begin(), sleepList.end(), obj); it != sleepList.end()) {
-            sleepList.erase(it);
-        } else if (auto at = std::find(activeList.begin(), activeList.end(), obj); at != activeList.end()) {
-            activeList.erase(at);
+        if (std::size_t at = sleepList.Find(obj); at != sleepList.size()) {
+            sleepList.Take(at);
+        } else if (std::size_t at = activeList.Find(obj); at != activeList.size()) {
+            activeList.Take(at);
         } else {
             return;
         }
@@ -139,13 +136,10 @@ private:
         else
             return true;
     }
-    static bool Contains(const std::vector<T>& list, const T& obj) {
-        return std::find(list.begin(), list.end(), obj) != list.end();
-    }
 
     std::string poolName_;
-    std::vector<T> activeList;
-    std::vector<T> sleepList;
+    PoolList<T> activeList;
+    PoolList<T> sleepList;
 };
 
 }  // namespace Utility

@@ -4,16 +4,17 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
+
+#include "foundation/PoolList.h"
 
 namespace Utility {
 
 template <class T>
 class PoolListView {
 public:
-    explicit PoolListView(const std::vector<T>& list) : list_(&list) {}
+    explicit PoolListView(const PoolList<T>& list) : list_(&list) {}
 
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using const_iterator = typename PoolList<T>::const_iterator;
     const_iterator begin() const { return list_->begin(); }
     const_iterator end() const { return list_->end(); }
     std::size_t size() const { return list_->size(); }
@@ -24,7 +25,7 @@ public:
     operator std::span<const T>() const { return *list_; }  // NOLINT(google-explicit-constructor)
 
 private:
-    const std::vector<T>* list_;
+    const PoolList<T>* list_;
 };
 
 }  // namespace Utility

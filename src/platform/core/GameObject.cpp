@@ -88,8 +88,10 @@ void GameObject::RefreshActive(std::span<GameObject* const> roots) {
     // Components and objects may change while their hooks run: walk by index, and skip an
     // object whose state a hook has turned back (that hook's own pass has handled it).
     for (std::size_t k = 0; k < changed.size(); ++k) {
-        auto [handle, becameActive] = changed[k];
-        GameObject* go = handle.GetEvenIfDestroying();
+        // Read in place: hooks only ever add to deeper levels' lists, so this entry stays put,
+        // and a copy of its handle would cost two atomic count changes per object.
+        const bool becameActive = changed[k].second;
+        GameObject* go = changed[k].first.GetEvenIfDestroying();
         if (!go || go->activeInHierarchy_ != becameActive)
             continue;
         if (becameActive) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -69,9 +70,17 @@ public:
     /// The first component of type T (or derived), null when none; pending destroys excluded.
     template <class T>
     T* GetComponent() const {
+        // The last answer holds while that component is not going: components are only ever
+        // appended, and a removed one is forgotten here before it is freed.
+        if (lastAskedType_ == &typeid(T) && !lastFound_->IsDestroyPending())
+            return static_cast<T*>(lastFoundAs_);
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyPending())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyPending()) {
+                lastAskedType_ = &typeid(T);
+                lastFound_ = c.get();
+                lastFoundAs_ = t;
                 return t;
+            }
         return nullptr;
     }
     template <class T>
@@ -148,6 +157,11 @@ private:
     bool released_ = false;  // destroyed; its scene frees it at the next sweep
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's last answer (a struck enemy is asked for its entity by every shot):
+    // the type asked for, the component found, and it as that type.
+    mutable const std::type_info* lastAskedType_ = nullptr;
+    mutable const Component* lastFound_ = nullptr;
+    mutable void* lastFoundAs_ = nullptr;
 };
 
 }  // namespace platform

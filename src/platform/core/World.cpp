@@ -313,6 +313,8 @@ void World::FlushDestroys() {
                 continue;
             GameObject* go = c->gameObject_;
             DestroyComponentNow(c);
+            if (go->lastFound_ == c)
+                go->lastAskedType_ = nullptr;
             auto& list = go->components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }

@@ -26,11 +26,15 @@ void Renderer::SetMaterial(MaterialPtr material) {
 }
 
 void Renderer::OnEnable() {
-    RenderRegistry::Of(world()).Add(this);
+    if (!registry_)
+        registry_ = &RenderRegistry::Of(world());
+    registry_->Add(this);
 }
 
 void Renderer::OnDisable() {
-    RenderRegistry::Of(world()).Remove(this);
+    // Never enabled, so in no list.
+    if (registry_)
+        registry_->Remove(this);
 }
 
 std::vector<Renderer*> Renderer::AllUnder(const GameObject& root, bool includeInactive) {

@@ -40,6 +40,9 @@ public:
 private:
     friend class RenderRegistry;
     std::size_t registrySlot_ = RenderRegistry::kNoSlot;  // place in its draw list
+    // This world's, found at the first enabling: pooled shots are enabled and disabled many
+    // times a second, and finding the registry is a lookup by type.
+    RenderRegistry* registry_ = nullptr;
     MaterialPtr material_;
     bool own_ = false;
 };

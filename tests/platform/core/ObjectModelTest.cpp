@@ -150,6 +150,108 @@ TEST_F(ObjectModelTest, ComponentsAreFoundByTypeIncludingDerivedOnes) {
     (void)m;
 }
 
+// Kinds for the lookup churn below: a base, a type derived from it, and unrelated ones (one of
+// them as big as a Marker, so it may be made where a freed Marker was).
+struct Other : Component {};
+struct Lookalike : Component {
+    int value = 0;
+};
+
+// The first matching component that is not being destroyed, found the plain way.
+template <class T>
+T* PlainFirst(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyPending())
+            return t;
+    return nullptr;
+}
+
+TEST_F(ObjectModelTest, ALookupWhoseAnswerWasDestroyedFindsTheNextOne) {
+    GameObject* go = Make();
+    Marker* first = go->AddComponent<Marker>();
+    Marker* second = go->AddComponent<Marker>();
+    ASSERT_EQ(go->GetComponent<Marker>(), first);
+    world().Destroy(first);
+    EXPECT_EQ(go->GetComponent<Marker>(), second) << "a pending destroy is passed over";
+    Frames(1);
+    // The freed one's memory is likely reused here, by an object of another type.
+    go->AddComponent<Lookalike>();
+    go->AddComponent<Marker>();
+    EXPECT_EQ(go->GetComponent<Marker>(), second);
+    world().Destroy(second);
+    Frames(1);
+    go->AddComponent<Lookalike>();
+    Marker* third = go->AddComponent<Marker>();
+    EXPECT_EQ(go->GetComponent<Marker>(), PlainFirst<Marker>(go));
+    EXPECT_NE(go->GetComponent<Marker>(), third) << "the Marker added before it comes first";
+}
+
+TEST_F(ObjectModelTest, RepeatedLookupsAnswerAsThePlainSearchWhileComponentsComeAndGo) {
+    // Lookups of several types in turn, on objects whose components are added, destroyed
+    // (pending, then freed at the frame's end) and whose objects are destroyed with them.
+    std::uint64_t state = 11;
+    auto next = [&](std::uint32_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(state >> 33) % bound;
+    };
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 3; ++i)
+        objects.push_back(Make("o" + std::to_string(i)));
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        GameObject* go = objects[next(static_cast<std::uint32_t>(objects.size()))];
+        switch (next(10)) {
+            case 0:
+                go->AddComponent<Marker>();
+                break;
+            case 1:
+                go->AddComponent<Special>();
+                break;
+            case 2:
+                go->AddComponent<Other>();
+                break;
+            case 3:
+                if (go->components().size() > 1)
+                    world().Destroy(
+                        go->components()[1 + next(static_cast<std::uint32_t>(go->components().size() - 1))]
+                            .get());
+                break;
+            case 4:
+                Frames(1);
+                break;
+            case 5:
+                if (next(8) == 0) {
+                    world().Destroy(go);
+                    Frames(1);
+                    std::erase(objects, go);
+                    objects.push_back(Make("again"));
+                }
+                break;
+            default:
+                break;
+        }
+        // Each object is asked for one type most of the time, as a struck enemy is, and now
+        // and then for another.
+        for (GameObject* o : objects) {
+            switch (next(6)) {
+                case 0:
+                    ASSERT_EQ(o->GetComponent<Special>(), PlainFirst<Special>(o));
+                    break;
+                case 1:
+                    ASSERT_EQ(o->GetComponent<Other>(), PlainFirst<Other>(o));
+                    break;
+                case 2:
+                    ASSERT_EQ(o->GetComponent<Transform>(), o->transform());
+                    break;
+                default:
+                    break;
+            }
+            ASSERT_EQ(o->GetComponent<Marker>(), PlainFirst<Marker>(o));
+            ASSERT_EQ(o->GetComponent<Marker>(), PlainFirst<Marker>(o)) << "asked again";
+        }
+    }
+}
+
 TEST_F(ObjectModelTest, FindsSkipInactiveObjectsUnlessAsked) {
     GameObject* a = Make("a");
     a->AddComponent<Marker>();
