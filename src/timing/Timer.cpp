@@ -144,8 +144,16 @@ void Timer::Sync() {
         listedIn_->Refresh(slot_, *this);
 }
 
-void Timer::Update() {
-    if (IsDone())
+bool Timer::DoneSince(std::uint64_t ownerAliveAt) {
+    if (isComplete_ || IsKilled())
+        return true;
+    if (_hasOwner && ownerAliveAt == platform::DestroyMarks())
+        return false;
+    return AssertOwner();
+}
+
+void Timer::Update(std::uint64_t ownerAliveAt) {
+    if (DoneSince(ownerAliveAt))
         return;
     if (IsPaused()) {
         // Moving the start keeps the elapsed time where the pause froze it.
@@ -156,7 +164,7 @@ void Timer::Update() {
     if (!onUpdate.Empty()) {
         InvokeInPass(onUpdate, ElapsedTime(false));
         // A timer its own update callback killed, paused, completed or restarted goes no further.
-        if (generation != generation_ || IsDone() || IsPaused())
+        if (generation != generation_ || DoneSince(ownerAliveAt) || IsPaused())
             return;
     }
     const double now = WorldTime();

@@ -171,9 +171,13 @@ private:
     /// Hands the state the updater's pass reads to the updater's record of this timer, if it
     /// is listed; every operation that changes that state ends with it.
     void Sync();
-    /// One step, run by the updater's pass. A callback that throws is reported on the console
-    /// and the step goes on.
-    void Update();
+    /// One step, run by the updater's pass. ownerAliveAt is a platform::DestroyMarks() count
+    /// at which the owner was seen alive (~0 for none): while the count stands, the owner is
+    /// not looked at again. A callback that throws is reported on the console and the step
+    /// goes on.
+    void Update(std::uint64_t ownerAliveAt);
+    /// IsDone, trusting that the owner is alive while DestroyMarks() equals ownerAliveAt.
+    bool DoneSince(std::uint64_t ownerAliveAt);
     void Reset();
     /// Back to the state Start gives, for a timer taken again from the pool.
     void Revive(float duration);

@@ -178,8 +178,10 @@ void TimerUpdater::Update() {
         if (stepEvery_ ? entries_[i].state == State::Gone
                        : Skips(i, time->time(), time->realtimeSinceStartup()))
             continue;
-        Timer* timer = entries_[i].timer.get();
-        timer->Update();
+        const Entry& e = entries_[i];
+        Timer* timer = e.timer.get();
+        // The plain pass, and an entry the timer does not report to, look at the owner anew.
+        timer->Update(stepEvery_ || e.state == State::Detached ? kNeverSeen : e.ownerSeen);
         if (timer->listedIn_ == this && timer->slot_ == i)
             Refresh(static_cast<std::uint32_t>(i), *timer);
         // Its callbacks may have made or destroyed a world.

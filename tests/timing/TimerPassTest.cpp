@@ -243,6 +243,25 @@ TEST(TimerPassTest, SkippingTimersThatHaveNothingToDoChangesNothing) {
              s.world().Destroy(owner);
              s.Frames(2);
          }},
+        {"owners of timers with update subscribers destroyed: between passes, earlier in the pass, "
+         "by their own update",
+         [](Script& s) {
+             platform::GameObject* first = s.Owner("first");
+             platform::GameObject* second = s.Owner("second");
+             platform::GameObject* third = s.Owner("third");
+             s.Spy("x", 0.375f, false, [&s, second] { s.world().Destroy(second); });
+             TimerPtr a = s.Spy("a", 5, true), b = s.Spy("b", 5, true), c = s.Spy("c", 0.625f, true);
+             a->SetOwner(first);
+             b->SetOwner(second);
+             c->SetOwner(third);
+             c->onUpdate.Add([&s, third](float e) {
+                 if (e >= 0.625f)  // on the step it is due: it must not complete
+                     s.world().Destroy(third);
+             });
+             s.Frames(1);
+             s.world().Destroy(first);
+             s.Frames(6);
+         }},
         {"owner bound while listed, then destroyed",
          [](Script& s) {
              platform::GameObject* owner = s.Owner("owner");

@@ -278,6 +278,19 @@ TEST_F(TimerTest, DestroyingTheOwnerKillsTheTimerWithoutCompletingIt) {
     EXPECT_EQ(Updater()->ActiveCount(), 0u);
 }
 
+TEST_F(TimerTest, AnOwnerDestroyedByTheTimersOwnUpdateOnItsLastStepKeepsItFromCompleting) {
+    platform::GameObject* owner = world().CreateGameObject("Owner");
+    TimerPtr t = Spy(0.25f);
+    t->SetOwner(owner);
+    t->onUpdate.Add([&](float elapsed) {
+        if (elapsed >= 0.25f)
+            world().Destroy(owner);
+    });
+    Frames(4);
+    EXPECT_THAT(log, ElementsAre("u0.125@1", "u0.25@2"));
+    EXPECT_TRUE(t->IsKilled());
+}
+
 TEST_F(TimerTest, SetOwnerAndSetIdIgnoreAbsentValuesAndDoneTimers) {
     platform::GameObject* gone = world().CreateGameObject("Gone");
     world().Destroy(gone);
