@@ -17,8 +17,6 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
-    if (gameObject_)
-        world_->NoteLayerChange(gameObject_->layer());
     if (!gameObject_ || !gameObject_->activeInHierarchy())
         return;
     if (value)

@@ -86,10 +86,11 @@ public:
     void DontDestroyOnLoad(GameObject* object);
 
     /// Grows whenever an object on one of the layers of mask may come to answer a search
-    /// differently: it is activated or deactivated, joins or leaves the layer, or is destroyed, or
-    /// one of its components is enabled, disabled, woken or destroyed, or a collider's trigger
-    /// flag changes. Moves do not count. Equal answers mean none of these happened in between,
-    /// so a per-frame search may keep what it learnt of those objects.
+    /// differently: it is made, activated or deactivated, joins or leaves the layer, or is
+    /// destroyed, or one of its components is woken or destroyed, or a collider on it is turned
+    /// on or off or made a trigger or solid (the collider counts those itself). Moves do not
+    /// count, nor other components turned on or off. Equal answers mean none of these happened
+    /// in between, so a per-frame search may keep what it learnt of those objects.
     std::uint64_t LayerChanges(std::uint32_t mask) const {
         std::uint64_t sum = 0;
         for (std::size_t layer = 0; layer < layerChanges_.size(); ++layer)

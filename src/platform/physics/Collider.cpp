@@ -26,6 +26,8 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
 }
 
 void Collider::OnEnable() {
+    // Searches that keep what they found on a layer hear of colliders joining or leaving here.
+    world().NoteLayerChange(gameObject()->layer());
     if (system_)
         system_->Unpark(this);
     else
@@ -33,6 +35,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
+    world().NoteLayerChange(gameObject()->layer());
     if (system_)
         system_->Park(this);
 }

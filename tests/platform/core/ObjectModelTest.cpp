@@ -392,7 +392,8 @@ TEST_F(ObjectModelTest, LayersAreClampedAndNamed) {
 }
 
 // A search may keep what it learnt of a layer's objects while the layer's change count stands
-// still: every change that can alter an object's answer must count, on each layer it touches.
+// still: every change that can alter an object's answer must count, on each layer it touches
+// (colliders count their own changes).
 TEST_F(ObjectModelTest, LayerChangesCountWhatCanAlterAnObjectsAnswerOnTheLayersItTouches) {
     GameObject* a = Make("a");
     GameObject* kid = Make("kid");
@@ -414,9 +415,7 @@ TEST_F(ObjectModelTest, LayerChangesCountWhatCanAlterAnObjectsAnswerOnTheLayersI
              a->transform()->SetPosition({1, 2, 3});
          },
          0},
-        {"a's component is disabled", [&] { onA->SetEnabled(false); }, 1u << 3},
-        {"and disabled again", [&] { onA->SetEnabled(false); }, 0},
-        {"and enabled", [&] { onA->SetEnabled(true); }, 1u << 3},
+        {"a's component is disabled: only colliders count that", [&] { onA->SetEnabled(false); }, 0},
         {"a is deactivated, and its child with it", [&] { a->SetActive(false); }, (1u << 3) | (1u << 5)},
         {"its child's own flag while a is off", [&] { kid->SetActive(false); }, 0},
         {"a is activated, its child stays off", [&] { a->SetActive(true); }, 1u << 3},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -190,6 +191,41 @@ TEST_F(PhysicsComponentsTest, ABodyWhoseColliderComesBackIsFoundWhereItsTransfor
     collider->SetEnabled(true);
     EXPECT_TRUE(Physics::CheckSphere({8, 0, 0}, 0.1f, Bit(6)));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f, Bit(6)));
+}
+
+// A search that keeps what it learnt of a layer's colliders trusts them to count each change
+// of whether they take part, on their object's layer (World::LayerChanges).
+TEST_F(PhysicsComponentsTest, AColliderCountsEveryChangeOfWhetherItTakesPartOnItsLayer) {
+    BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1}, 6);
+    GameObject* bystander = Object("Bystander", {5, 0, 0}, 2);
+    bystander->AddComponent<SphereCollider>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool grows;  // the box's layer count must grow; the bystander's must stand still
+    };
+    const std::vector<Step> steps = {
+        {"turned off", [&] { box->SetEnabled(false); }, true},
+        {"turned off again", [&] { box->SetEnabled(false); }, false},
+        {"turned on", [&] { box->SetEnabled(true); }, true},
+        {"made a trigger", [&] { box->SetIsTrigger(true); }, true},
+        {"made a trigger again", [&] { box->SetIsTrigger(true); }, false},
+        {"made solid", [&] { box->SetIsTrigger(false); }, true},
+        {"resized",
+         [&] {
+             box->SetSize({2, 2, 2});
+         },
+         false},
+        {"stepped", [&] { Frames(1); }, false},
+        {"destroyed", [&] { world().Destroy(box); }, true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t mine = world().LayerChanges(Bit(6));
+        const std::uint64_t theirs = world().LayerChanges(Bit(2));
+        step.change();
+        EXPECT_EQ(world().LayerChanges(Bit(6)) != mine, step.grows) << step.what;
+        EXPECT_EQ(world().LayerChanges(Bit(2)), theirs) << step.what;
+    }
 }
 
 TEST_F(PhysicsComponentsTest, ATriggerHandlerThatThrowsIsLoggedAndOthersStillHear) {
