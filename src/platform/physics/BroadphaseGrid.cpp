@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -28,6 +29,7 @@ BroadphaseGrid::BroadphaseGrid() {
     entries_.reserve(4096);
     starts_.reserve(4096);
     wide_.reserve(64);
+    wideLanes_.reserve(16);
     touched_.reserve(kMaxTouched);
     moved_.reserve(kMaxTouched);
 }
@@ -59,6 +61,7 @@ void BroadphaseGrid::Build() {
     moved_.clear();
     items_.clear();
     wide_.clear();
+    wideLanes_.clear();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const btDbvtProxy* proxy : members_) {
         // A disabled body is found by no query until it is enabled, which touches it.
@@ -116,6 +119,22 @@ void BroadphaseGrid::Build() {
     for (std::size_t c = cells; c > 0; --c)
         starts_[c] = starts_[c - 1];
     starts_[0] = 0;
+
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    wideLanes_.resize((wide_.size() + 3) / 4);
+    for (std::size_t i = 0; i < 4 * wideLanes_.size(); ++i) {
+        Lanes& k = wideLanes_[i / 4];
+        const std::size_t j = i % 4;
+        const bool held = i < wide_.size();
+        const btVector3 lo = held ? wide_[i].volume.Mins() : btVector3(kInfinity, kInfinity, kInfinity);
+        const btVector3 hi = held ? wide_[i].volume.Maxs() : -btVector3(kInfinity, kInfinity, kInfinity);
+        k.minX[j] = lo.x();
+        k.maxX[j] = hi.x();
+        k.minY[j] = lo.y();
+        k.maxY[j] = hi.y();
+        k.minZ[j] = lo.z();
+        k.maxZ[j] = hi.z();
+    }
 }
 
 void BroadphaseGrid::Touch(const btCollisionObject& object, bool inBroadphase) {

@@ -11,6 +11,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 class btCollisionObject;
 struct btDbvtProxy;
 
@@ -63,10 +67,40 @@ public:
     }
     /// Bodies too wide for the cells (a floor, a long wall): every reader tests these.
     std::span<const Entry> Wide() const { return wide_; }
+    /// Calls visit(entry) for each entry of Wide() whose volume meets box, in that order.
+    template <class Visit>
+    void VisitWide(const btDbvtVolume& box, Visit&& visit) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        for (std::size_t b = 0; b < wideLanes_.size(); ++b) {
+            const Lanes& k = wideLanes_[b];
+#if defined(__SSE__)
+            auto meets = [](const float* mins, const float* maxs, float l, float h) {
+                return _mm_and_ps(_mm_cmple_ps(_mm_load_ps(mins), _mm_set1_ps(h)),
+                                  _mm_cmpge_ps(_mm_load_ps(maxs), _mm_set1_ps(l)));
+            };
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(
+                _mm_and_ps(meets(k.minX, k.maxX, lo.x(), hi.x()), meets(k.minY, k.maxY, lo.y(), hi.y())),
+                meets(k.minZ, k.maxZ, lo.z(), hi.z()))));
+#else
+            unsigned bits = 0;
+            for (unsigned j = 0; j < 4; ++j)
+                bits |= unsigned((k.minX[j] <= hi.x()) & (k.maxX[j] >= lo.x()) & (k.minY[j] <= hi.y()) &
+                                 (k.maxY[j] >= lo.y()) & (k.minZ[j] <= hi.z()) & (k.maxZ[j] >= lo.z()))
+                        << j;
+#endif
+            for (; bits; bits &= bits - 1)
+                visit(wide_[4 * b + static_cast<std::size_t>(__builtin_ctz(bits))]);
+        }
+    }
     /// Entries a reader passes over: their bodies changed since the build.
-    std::span<const btDbvtProxy* const> Touched() const { return touched_; }
+    std::span<const btDbvtProxy* const> Touched() const {
+        return touched_;
+    }
     /// The changed bodies still in the broadphase, to be tested by their leaves.
-    std::span<const btCollisionObject* const> Moved() const { return moved_; }
+    std::span<const btCollisionObject* const> Moved() const {
+        return moved_;
+    }
 
 private:
     // Monotonic in v, so that two boxes that meet share a cell.
@@ -78,9 +112,17 @@ private:
             return count - 1;
         return static_cast<int>(t);
     }
-    int Column(btScalar x) const { return CellOf(x, originX_, inverseCell_, columns_); }
-    int Row(btScalar z) const { return CellOf(z, originZ_, inverseCell_, rows_); }
+    int Column(btScalar x) const {
+        return CellOf(x, originX_, inverseCell_, columns_);
+    }
+    int Row(btScalar z) const {
+        return CellOf(z, originZ_, inverseCell_, rows_);
+    }
     Span SpanOf(const btDbvtVolume& v) const;
+    // Four wide entries' volumes, tested at once; lanes past the last entry meet nothing.
+    struct alignas(32) Lanes {
+        float minX[4], maxX[4], minY[4], maxY[4], minZ[4], maxZ[4];
+    };
 
     bool stale_ = true;
     btScalar originX_ = 0, originZ_ = 0, inverseCell_ = 1;
@@ -91,6 +133,7 @@ private:
     std::vector<uint32_t> starts_;
     std::vector<Entry> entries_;
     std::vector<Entry> wide_;
+    std::vector<Lanes> wideLanes_;
     std::vector<const btDbvtProxy*> touched_;
     std::vector<const btCollisionObject*> moved_;
 };

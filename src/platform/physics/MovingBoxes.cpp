@@ -10,9 +10,9 @@ namespace platform {
 
 namespace {
 
-// A bullet's ray in a frame spans well under a bucket.
-constexpr btScalar kBucketSize = 1;
-constexpr uint32_t kMaxBuckets = 256;
+// A bullet's ray in a frame spans a few buckets; a crowd puts several bodies in a metre of x.
+constexpr btScalar kBucketSize = 0.25f;
+constexpr uint32_t kMaxBuckets = 1024;
 // Boxes wider than this along x (zones, large crates) are tested apart, so that they do not widen
 // every ray's slab.
 constexpr btScalar kWide = 1.5f;
@@ -122,9 +122,11 @@ void MovingBoxes::Refresh() {
         leaves_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             leaves_[i] = proxies_[items_[i].slot]->leaf;
+        btScalar previous = -kInfinity;
         for (std::size_t i = 0; i < n; ++i) {
             Read(items_[i], leaves_[i]);
-            sorted = sorted && (i == 0 || !(items_[i].MinX() < items_[i - 1].MinX()));
+            sorted = sorted && !(items_[i].MinX() < previous);
+            previous = items_[i].MinX();
         }
     }
     stale_ = unsorted_ = false;
@@ -147,32 +149,59 @@ void MovingBoxes::Refresh() {
     std::size_t held = n;
     while (held > 0 && Empty(items_[held - 1]))
         --held;
-    widest_ = 0;
+    std::size_t firstFinite = 0;
+    while (firstFinite < held && !Finite(items_[firstFinite].MinX()))
+        ++firstFinite;
+
+    // Every box in the blocks is at most kWide across, and so lies within farthest_ of x = 0.
+    buckets_ = 1;
+    origin_ = 0;
+    inverseBucket_ = 1;
+    widest_ = kWide;
     farthest_ = 0;
-    for (std::size_t i = 0; i < held; ++i) {
-        const btScalar lo = items_[i].MinX(), hi = items_[i].MaxX();
-        if (hi - lo <= kWide)
-            widest_ = std::max(widest_, hi - lo);
-        if (Finite(lo) && Finite(hi))
-            farthest_ = std::max(farthest_, std::max(std::abs(lo), std::abs(hi)));
+    if (firstFinite < held) {
+        origin_ = items_[firstFinite].MinX();
+        const btScalar last = items_[held - 1].MinX();
+        farthest_ = std::max(std::abs(origin_), std::abs(last) + kWide);
+        const btScalar extent = last - origin_;
+        if (Finite(extent)) {
+            const btScalar size = std::max(kBucketSize, extent / btScalar(kMaxBuckets - 1));
+            inverseBucket_ = 1 / size;
+            buckets_ = std::min(static_cast<uint32_t>(extent * inverseBucket_) + 1, kMaxBuckets);
+        }
     }
     // Leeway for the rounding of lo.x - narrow_ at the far end of the world.
     narrow_ = widest_ + btScalar(1e-3) + btScalar(1e-6) * farthest_;
 
-    // Every held box is finite and within farthest_ now, or not within widest_: wide.
+    // The blocks and the bucket starts in one pass: starts_ first counts the boxes of each bucket.
     const Item empty{btDbvtVolume::FromMM(btVector3(kInfinity, kInfinity, kInfinity),
                                           btVector3(-kInfinity, -kInfinity, -kInfinity)),
                      0};
     const std::size_t blocks = (held + 3) / 4;
     blocks_.resize(blocks);
     order_.resize(4 * blocks);
+    starts_.assign(buckets_ + 1, 0);
     wide_.clear();
-    for (std::size_t i = 0; i < 4 * blocks; ++i) {
-        const bool narrow = i < held && items_[i].MaxX() - items_[i].MinX() <= widest_;
-        if (i < held && !narrow)
+    for (std::size_t i = 0; i < held; ++i) {
+        const Item& item = items_[i];
+        Put(blocks_[i / 4], i % 4, item);
+        order_[i] = static_cast<uint32_t>(i);
+        ++starts_[Bucket(item.MinX()) + 1];
+        // Narrow: at most kWide across, and bounded.
+        if (!(item.MaxX() - item.MinX() <= kWide))
             wide_.push_back(static_cast<uint32_t>(i));
-        Put(blocks_[i / 4], i % 4, narrow ? items_[i] : empty);
-        order_[i] = narrow ? static_cast<uint32_t>(i) : 0;
+    }
+    for (uint32_t w : wide_) {
+        Put(blocks_[w / 4], w % 4, empty);
+        order_[w] = 0;
+    }
+    // Bucket is monotonic, so the sorted boxes come bucket by bucket: starts_[b] is the first box
+    // whose bucket is b or later.
+    for (uint32_t b = 0; b < buckets_; ++b)
+        starts_[b + 1] += starts_[b];
+    for (std::size_t i = held; i < 4 * blocks; ++i) {
+        Put(blocks_[i / 4], i % 4, empty);
+        order_[i] = 0;
     }
     const std::size_t wides = wide_.size();
     const std::size_t wideBlocks = (wides + 3) / 4;
@@ -180,29 +209,6 @@ void MovingBoxes::Refresh() {
     wide_.resize(4 * wideBlocks, 0);
     for (std::size_t w = 0; w < 4 * wideBlocks; ++w)
         Put(wideBlocks_[w / 4], w % 4, w < wides ? items_[wide_[w]] : empty);
-
-    buckets_ = 1;
-    origin_ = 0;
-    inverseBucket_ = 1;
-    std::size_t firstFinite = 0;
-    while (firstFinite < held && !Finite(items_[firstFinite].MinX()))
-        ++firstFinite;
-    if (firstFinite < held) {
-        origin_ = items_[firstFinite].MinX();
-        const btScalar extent = items_[held - 1].MinX() - origin_;
-        if (Finite(extent)) {
-            const btScalar size = std::max(kBucketSize, extent / btScalar(kMaxBuckets - 1));
-            inverseBucket_ = 1 / size;
-            buckets_ = std::min(static_cast<uint32_t>(extent * inverseBucket_) + 1, kMaxBuckets);
-        }
-    }
-    // starts_[b]: the first box whose bucket is b or later; Bucket is monotonic, so the buckets of
-    // the sorted boxes never go down.
-    starts_.assign(buckets_ + 1, static_cast<uint32_t>(held));
-    for (std::size_t i = held; i > 0; --i)
-        starts_[Bucket(items_[i - 1].MinX())] = static_cast<uint32_t>(i - 1);
-    for (uint32_t b = buckets_; b > 0; --b)
-        starts_[b - 1] = std::min(starts_[b - 1], starts_[b]);
 }
 
 }  // namespace platform

@@ -116,8 +116,8 @@ private:
     // The first box of each bucket of low x (and the number of boxes at the end).
     std::vector<uint32_t> starts_;
     btScalar origin_ = 0, inverseBucket_ = 1;
-    // The widest box held in blocks_, the largest |x| of any box, and the slab's reach to the left
-    // made of them.
+    // The widest box held in blocks_, the largest |x| any of them reaches, and the slab's reach to
+    // the left made of them.
     btScalar widest_ = 0, farthest_ = 0, narrow_ = 0;
     uint32_t buckets_ = 1;
     bool stale_ = false, unsorted_ = false;

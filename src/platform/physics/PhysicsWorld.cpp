@@ -947,14 +947,21 @@ bool PassesFilter(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers t
 
 struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-        const btVector3 along = to - from;
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = along[i] == 0 ? BT_LARGE_FLOAT : 1 / along[i];
-            signs[i] = inverse[i] < 0;
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+    /// The ray with its inverse direction, signs and leeway worked out, when first asked for: a
+    /// short ray the flat boxes settle without a hit never needs them.
+    const MaskedClosestRay& Measured() const {
+        if (!measured) {
+            const btVector3 along = m_rayToWorld - m_rayFromWorld;
+            for (int i = 0; i < 3; ++i) {
+                inverse[i] = along[i] == 0 ? BT_LARGE_FLOAT : 1 / along[i];
+                signs[i] = inverse[i] < 0;
+            }
+            const btScalar length = along.length();
+            slack = length > 0 ? kRaySlack / length : 0;
+            measured = true;
         }
-        const btScalar length = along.length();
-        slack = length > 0 ? kRaySlack / length : 0;
+        return *this;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!PassesFilter(proxy, mask, triggers))
@@ -969,6 +976,7 @@ struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
             return true;
         const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar entry = 0;
+        Measured();
         return btRayAabb2(m_rayFromWorld, inverse, signs, bounds, entry, 0, m_closestHitFraction + slack);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -981,9 +989,10 @@ struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     uint32_t mask;
     QueryTriggers triggers;
     int child = 0;
-    btVector3 inverse;
-    unsigned int signs[3];
-    btScalar slack = 0;
+    mutable btVector3 inverse;
+    mutable unsigned int signs[3];
+    mutable btScalar slack = 0;
+    mutable bool measured = false;
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
@@ -1202,9 +1211,9 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe) const {
     // on it, and once more as they come off it once a hit may have shortened the ray.
     auto meets = [&](const btDbvtNode* node) {
         btScalar entry = 1;
-        return probe.Meets(node->volume,
-                           ray.hasHit() ? probe.Reach(ray.m_closestHitFraction, ray.slack) : probe.length,
-                           entry);
+        return probe.Meets(
+            node->volume,
+            ray.hasHit() ? probe.Reach(ray.m_closestHitFraction, ray.Measured().slack) : probe.length, entry);
     };
     std::vector<const btDbvtNode*>& walk = impl_->walk;
     for (const btDbvt& tree : impl_->broadphase.m_sets) {
@@ -1314,19 +1323,17 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     impl_->movingBoxes.Query(probe.around.Mins(), probe.around.Maxs(),
                              [&](const btDbvtProxy* proxy, const btDbvtVolume& leaf) { test(leaf, proxy); });
     const std::span<const btDbvtProxy* const> touched = grid.Touched();
-    auto visit = [&](std::span<const BroadphaseGrid::Entry> entries) {
-        for (const BroadphaseGrid::Entry& e : entries) {
-            if (!Intersect(e.volume, probe.around))
-                continue;
-            if (!touched.empty() && std::find(touched.begin(), touched.end(), e.proxy) != touched.end())
-                continue;
-            test(e.proxy->leaf->volume, e.proxy);
-        }
+    auto consider = [&](const BroadphaseGrid::Entry& e) {
+        if (!touched.empty() && std::find(touched.begin(), touched.end(), e.proxy) != touched.end())
+            return;
+        test(e.proxy->leaf->volume, e.proxy);
     };
     for (int z = span.z0; z <= span.z1; ++z)
         for (int x = span.x0; x <= span.x1; ++x)
-            visit(grid.Cell(x, z));
-    visit(grid.Wide());
+            for (const BroadphaseGrid::Entry& e : grid.Cell(x, z))
+                if (Intersect(e.volume, probe.around))
+                    consider(e);
+    grid.VisitWide(probe.around, consider);
     for (const btCollisionObject* moved : grid.Moved()) {
         const auto* proxy = static_cast<const btDbvtProxy*>(moved->getBroadphaseHandle());
         if (proxy && proxy->leaf)
@@ -1341,10 +1348,12 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     // nearest so far is never nearer than the winner, so this holds if it holds at the winner.
     const btDbvtVolume& leaf = best.proxy->leaf->volume;
     btScalar entry = 1;
-    if (!probe.Meets(leaf, probe.Reach(best.fraction, ray.slack), entry))
+    const Ray& measured = ray.Measured();
+    if (!probe.Meets(leaf, probe.Reach(best.fraction, measured.slack), entry))
         return false;
     const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
-    if (!btRayAabb2(ray.m_rayFromWorld, ray.inverse, ray.signs, bounds, entry, 0, best.fraction + ray.slack))
+    if (!btRayAabb2(ray.m_rayFromWorld, measured.inverse, measured.signs, bounds, entry, 0,
+                    best.fraction + measured.slack))
         return false;
     auto* body = const_cast<btCollisionObject*>(best.body);
     if (best.fromBullet) {

@@ -56,15 +56,16 @@ public:
         BroadphaseGrid::Span span;
         if (!grid.Cover(query.lo, query.hi, maxCells, span))
             return false;
-        auto take = [&](std::span<const BroadphaseGrid::Entry> entries) {
-            for (const BroadphaseGrid::Entry& e : entries)
-                if (Intersect(e.volume, btDbvtVolume::FromMM(query.lo, query.hi)))
-                    found.push_back(e.proxy->m_clientObject);
-        };
+        const btDbvtVolume box = btDbvtVolume::FromMM(query.lo, query.hi);
         for (int z = span.z0; z <= span.z1; ++z)
             for (int x = span.x0; x <= span.x1; ++x)
-                take(grid.Cell(x, z));
-        take(grid.Wide());
+                for (const BroadphaseGrid::Entry& e : grid.Cell(x, z))
+                    if (Intersect(e.volume, box))
+                        found.push_back(e.proxy->m_clientObject);
+        grid.VisitWide(box, [&](const BroadphaseGrid::Entry& e) {
+            EXPECT_TRUE(Intersect(e.volume, box)) << "a wide entry the box misses";
+            found.push_back(e.proxy->m_clientObject);
+        });
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return true;
@@ -129,6 +130,45 @@ TEST(BroadphaseGridTest, ABoxFindsEveryBodyWhoseBoxItMeetsAcrossCellBorders) {
     }
     // A box over more cells than asked for is left to the trees.
     EXPECT_FALSE(GridFixture::Found(grid, {{0.5f, 0.5f, 0.5f}, {5, 0.5f, 0.5f}}, 2, found));
+}
+
+// More wide bodies than one block of them: floors at two heights, walls along both axes.
+TEST(BroadphaseGridTest, EveryWideBodyABoxMeetsIsFoundWhateverItsPlaceInTheList) {
+    GridFixture f;
+    const std::vector<Box> boxes = {
+        {{0, -1, 0}, {40, 0, 40}},    // the floor
+        {{0, 3, 0}, {40, 3.2f, 40}},  // a roof
+        {{0, 0, 0}, {40, 3, 0.5f}},   // walls round the floor
+        {{0, 0, 39.5f}, {40, 3, 40}}, {{0, 0, 0}, {0.5f, 3, 40}},
+        {{39.5f, 0, 0}, {40, 3, 40}}, {{10, 0, 10}, {10.5f, 1, 10.5f}},  // a crate in a cell
+    };
+    for (const Box& b : boxes)
+        f.Add(b, true);
+    BroadphaseGrid grid;
+    f.Fill(grid);
+    ASSERT_EQ(grid.Wide().size(), 6u);
+
+    const std::vector<Box> queries = {
+        {{20, 1, 20}, {20.5f, 1, 20.5f}},               // open air
+        {{20, -0.5f, 20}, {20.5f, 0, 20.5f}},           // onto the floor
+        {{20, 3.2f, 20}, {20.5f, 3.5f, 20.5f}},         // onto the roof
+        {{20, 1, 0.2f}, {20.5f, 1, 0.4f}},              // into the first wall
+        {{39, 1, 20}, {39.5f, 1, 20.5f}},               // up to the last wall, the sixth wide body
+        {{39.6f, -0.2f, 39.6f}, {39.8f, 3.1f, 39.8f}},  // a corner, top to bottom: four of them
+        {{10.2f, 0.5f, 10.2f}, {10.3f, 0.5f, 10.3f}},   // the crate
+    };
+    std::vector<const void*> found;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        SCOPED_TRACE("query " + std::to_string(q));
+        ASSERT_TRUE(GridFixture::Found(grid, queries[q], 100, found));
+        std::vector<const void*> expected;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (Intersect(btDbvtVolume::FromMM(boxes[i].lo, boxes[i].hi),
+                          btDbvtVolume::FromMM(queries[q].lo, queries[q].hi)))
+                expected.push_back(f.All()[i]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(BroadphaseGridTest, ChangedBodiesArePassedOverAndListedUntilTheNextBuild) {

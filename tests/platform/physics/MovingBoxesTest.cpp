@@ -94,7 +94,7 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
 };
 
-// The first box starts the buckets at x = 0, so with 1 m buckets their borders are whole metres.
+// The first box starts the buckets at x = 0, so with quarter-metre buckets whole metres are borders.
 TEST(MovingBoxesTest, AQueryIsOfferedEveryBoxItMeetsAcrossBucketsAndWideBoxes) {
     BoxesFixture f;
     const std::vector<Box> boxes = {
