@@ -1,7 +1,9 @@
 // Renderers with shared and own materials, renderers under an object, particle effects and
 // trails.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,64 @@ TEST_F(TrailTest, ATrailOutgrowingItsRingKeepsEveryPointOldestFirst) {
     move(200);
     EXPECT_EQ(trail->positionCount(), before + 200);
     expectConsecutiveUpTo(x);
+}
+
+TEST_F(TrailTest, PointsAreThoseAPlainListOfTimedPointsWouldHold) {
+    // Each frame the plain list drops points older than `time`, then, while emitting, appends
+    // the position when it lies at least minVertexDistance from the newest point.
+    struct Case {
+        const char* name;
+        float step;              // metres moved each frame (creeping below minVertexDistance too)
+        float time;              // the trail's time
+        int clearAt;             // frame of a Clear, or -1
+        int quietFrom, quietTo;  // frames [from, to) without emitting
+        int longerFrom;          // from this frame on, points stay 100 s (the rings grow), or -1
+    };
+    const Case cases[] = {
+        {"flying", 0.4f, 0.15f, -1, 0, 0, -1},
+        {"creeping below the spacing", 0.03f, 0.3f, -1, 0, 0, -1},
+        {"cleared in flight", 0.4f, 0.15f, 20, 0, 0, -1},
+        {"cleared while creeping", 0.03f, 0.3f, 25, 0, 0, -1},
+        {"quiet until every point expired", 0.05f, 0.1f, -1, 10, 40, -1},
+        {"quiet for a moment", 0.4f, 0.5f, -1, 10, 13, -1},
+        {"outgrowing the rings", 0.2f, 0.15f, -1, 0, 0, 30},
+        {"standing still", 0, 0.15f, 12, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        GameObject* bullet = Make("bullet");
+        GameObject* child = Make("trail");
+        child->transform()->SetParent(bullet->transform(), false);
+        auto* trail = child->AddComponent<TrailRenderer>();
+        trail->time = c.time;
+        trail->minVertexDistance = 0.1f;
+        std::vector<std::pair<Vector3, double>> plain;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == c.clearAt) {
+                trail->Clear();
+                plain.clear();
+            }
+            if (frame == c.longerFrom)
+                trail->time = 100;
+            trail->emitting = frame < c.quietFrom || frame >= c.quietTo;
+            // Along a slow curve, so that the spacing test sees every direction.
+            const float f = static_cast<float>(frame);
+            bullet->transform()->SetPosition({c.step * f, 0.01f * f * std::sin(0.1f * f), c.step * 0.5f * f});
+            Frames(1);
+            const double now = world().time().time();
+            while (!plain.empty() && now - plain.front().second > trail->time)
+                plain.erase(plain.begin());
+            const Vector3 p = bullet->transform()->position();  // the trail sits at its origin
+            if (trail->emitting &&
+                (plain.empty() || Distance(plain.back().first, p) >= trail->minVertexDistance))
+                plain.emplace_back(p, now);
+            ASSERT_EQ(trail->positionCount(), static_cast<int>(plain.size()))
+                << c.name << ", frame " << frame;
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(trail->GetPosition(static_cast<int>(i)), plain[i].first)
+                    << c.name << ", frame " << frame;
+        }
+        world().Destroy(bullet);
+    }
 }
 
 TEST_F(TrailTest, ATrailBelowAMovingTurningCarrierRecordsItsOwnWorldPosition) {
