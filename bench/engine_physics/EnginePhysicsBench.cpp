@@ -303,9 +303,9 @@ private:
 
 // The queries of a level's crowd on our physics world: 200 upright capsules carried a metre
 // above their kinematic bodies' origins (as enemies are), packed and shuffling in the arena,
-// asked what the game asks each frame: 100 bullets' short rays, 50 long sight rays, a gun's
-// wide sphere over the crowd's layer, 200 small attack spheres, and 200 against the character's
-// body (a dynamic body with an offset capsule: a compound). Closed-form queries against the same
+// asked what the game asks each frame: 100 bullets' short rays, 50 long sight rays and 50 from inside the
+// crowd, a gun's wide sphere over the crowd's layer, 200 small attack spheres, and 200 against the
+// character's body (a dynamic body with an offset capsule: a compound). Closed-form queries against the same
 // queries sent through Bullet's own calls, on the same world.
 class CrowdArena {
 public:
@@ -365,6 +365,13 @@ public:
             const float a = 0.7f * float(i), reach = 0.8f + 1.2f * (0.5f + 0.5f * unit(random));
             characterAttacks_.push_back(glm::vec3(std::cos(a) * reach, 1, 8 + std::sin(a) * reach));
         }
+        // A gun's sight rays start among the crowd (the character stands in it) and reach the
+        // nearest enemy a few metres away.
+        for (int i = 0; i < 50; ++i) {
+            glm::vec3 from(unit(random) * 8, 1, unit(random) * 4);
+            glm::vec3 along(unit(random), 0, unit(random));
+            nearSightRays_.push_back({from, glm::normalize(along + glm::vec3(1e-3f, 0, 0))});
+        }
         Step();
     }
 
@@ -388,6 +395,8 @@ public:
 
     int BulletRays() { return CastAll(shortRays_, 0.6f); }
     int SightRays() { return CastAll(sightRays_, 20); }
+    // A gun's sight ray from inside the crowd to the nearest enemy: a few metres long.
+    int NearSightRays() { return CastAll(nearSightRays_, 2.6f); }
     int GunSphere() { return world_.OverlapSphere({0, 1, 0}, 10, 1u << kEnemyLayer, results_); }
     int AttackSpheres() {
         int found = 0;
@@ -414,7 +423,7 @@ private:
     platform::PhysicsWorld world_;
     std::vector<platform::BodyId> crowd_;
     std::vector<glm::vec3> home_;
-    std::vector<bench::ArenaRay> shortRays_, sightRays_;
+    std::vector<bench::ArenaRay> shortRays_, sightRays_, nearSightRays_;
     std::vector<glm::vec3> attacks_, characterAttacks_;
     std::vector<platform::ShapeRef> results_;
     int frame_ = 0;
@@ -534,6 +543,11 @@ BENCHMARK_TEMPLATE(BM_Overlap, WorldArena)->Repetitions(5)->ReportAggregatesOnly
 BENCHMARK_TEMPLATE(BM_Overlap, ComponentArena)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::BulletRays)->Name("BM_CrowdBulletRays")->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::SightRays)->Name("BM_CrowdSightRays")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::NearSightRays)
+    ->Name("BM_CrowdNearSightRays")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::GunSphere)->Name("BM_CrowdGunSphere")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackSpheres)->Name("BM_CrowdAttackSpheres")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackCharacter)->Name("BM_CrowdAttackCharacter")->Arg(1)->Arg(0);

@@ -1281,8 +1281,11 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     } best;
     bool tied = false;
     auto test = [&](const btDbvtVolume& volume, const btDbvtProxy* proxy) {
+        // Past the nearest hit so far (and its leeway, which keeps ties in) nothing can win or
+        // tie, as in the walk: a longer ray through a crowd skips most exact tests.
+        const btScalar reach = best.body ? probe.Reach(best.fraction, ray.Measured().slack) : probe.length;
         btScalar entry = 1;
-        if (!probe.Meets(volume, probe.length, entry) || !PassesFilter(proxy, ray.mask, ray.triggers))
+        if (!probe.Meets(volume, reach, entry) || !PassesFilter(proxy, ray.mask, ray.triggers))
             return;
         auto* body = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (body == best.body)

@@ -284,6 +284,18 @@ std::vector<Case> Cases() {
             {At(Capsule(0.2f, 2), {1.2f, 1, 0}), At(Capsule(0.2f, 2), {0.4f, 1, 0}),
              At(Capsule(0.2f, 2), {0.8f, 1, 0})},
             {-0.5f, 1, 0}, {1, 0, 0}, 2, 1, 0.7f),
+        // Moving bodies are met in order along x, so one of these two rays meets the farthest of
+        // its file first: the nearer ones must still be weighed after that hit.
+        Ray("short, the nearest of a moving file toward -x",
+            {At(Ball(0.5f), {-2.2f, 0, 0}, BodyType::Kinematic),
+             At(Ball(0.5f), {-2, 0, 0}, BodyType::Kinematic),
+             At(Ball(0.5f), {-1.95f, 0, 0}, BodyType::Kinematic)},
+            {0, 0, 0}, {-1, 0, 0}, 2.5f, 2, 1.45f),
+        Ray("short, the nearest of a moving file toward +x",
+            {At(Ball(0.5f), {2.2f, 0, 0}, BodyType::Kinematic),
+             At(Ball(0.5f), {2, 0, 0}, BodyType::Kinematic),
+             At(Ball(0.5f), {1.95f, 0, 0}, BodyType::Kinematic)},
+            {0, 0, 0}, {1, 0, 0}, 2.5f, 2, 1.45f),
         Ray("short, into the crowd", Crowd(), {-3, 1, 0.25f}, {1, 0, 0}, 2.5f, -2),
         Ray("short, inside the crowd", Crowd(), {0, 0.8f, 0}, {0.6f, 0, 0.8f}, 2.5f, -2),
 
