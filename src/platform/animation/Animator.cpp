@@ -339,6 +339,20 @@ void Animator::Step(float seconds) {
     const float advance = seconds > 0 ? std::min(seconds * speed_ * s.speed, 1e3f * s.length) : 0.0f;
     const float from = time_;
     const float to = time_ + advance;
+    // Most frames of most animators: playing on with no event due, no transition that can be
+    // taken and the clock far from its wrap. This is the rest of the step for such a frame.
+    if (quiet_ && advance > 0 && !(s.loop && to > 1e4f * s.length)) {
+        if (s.events.empty()) {
+            time_ = to;
+            fresh_ = false;
+            return;
+        }
+        if (!fresh_ && serial_ == eventSerial_ && from == eventFrom_ && to < nextEvent_) {
+            time_ = to;
+            eventFrom_ = to;
+            return;
+        }
+    }
     const bool wasFresh = fresh_;
     if (advance > 0) {
         time_ = to;

@@ -403,6 +403,34 @@ TEST_F(AnimatorTest, AbsurdSpeedsStayBoundedAndNeverHang) {
     EXPECT_EQ(anim->speed(), 0.0f);
 }
 
+// Frame after frame the clip clock is the sum of the capped advances, wrapped into its loop
+// once it runs far past it, whether or not the state has events.
+TEST_F(AnimatorTest, TheClockAtHugeSpeedsIsTheCappedSumWrappedIntoItsLoop) {
+    struct Case {
+        const char* state;
+        float speed;
+    };
+    for (const Case& c :
+         {Case{"Sprint", 1e6f}, Case{"Sprint", 3e3f}, Case{"Running", 1e6f}, Case{"Attack", 1e6f}}) {
+        SCOPED_TRACE(std::string(c.state) + " at " + std::to_string(c.speed));
+        anim->SetBool("Attacking", std::string(c.state) == "Attack");
+        ASSERT_TRUE(anim->Play(c.state));
+        anim->SetSpeed(c.speed);
+        const float length = anim->GetCurrentAnimatorStateInfo().length;
+        float expected = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            expected += std::min(world().time().deltaTime() * c.speed, 1e3f * length);
+            if (expected > 1e4f * length)
+                expected = std::fmod(expected, length);
+            const AnimatorStateInfo now = anim->GetCurrentAnimatorStateInfo();
+            ASSERT_EQ(now.name, c.state);
+            ASSERT_EQ(now.normalizedTime, expected / length) << "frame " << frame;
+        }
+        anim->SetSpeed(1);
+    }
+}
+
 TEST_F(AnimatorTest, TimeScaleSlowsAnimatorsUnlessTheyRunOnUnscaledTime) {
     anim->SetBool("Attacking", true);
     anim->Play("Attack");
