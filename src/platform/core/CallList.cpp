@@ -46,7 +46,7 @@ void CallList::Join(Component* c) {
     const std::size_t pos = static_cast<std::size_t>(at - joined_.begin());
     joined_.insert(at, c);
     Place(joined_, kInJoined, pos);
-    if (c->indexSerial_ <= lastSerial_)
+    if (calling_ && c->indexSerial_ <= calling_->indexSerial_)
         ++joinCursor_;  // behind the one being called: its turn in this pass is over
 }
 

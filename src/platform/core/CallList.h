@@ -48,7 +48,7 @@ public:
         Settle();
         running_ = true;
         joinCursor_ = 0;
-        lastSerial_ = 0;
+        calling_ = nullptr;
         std::size_t i = 0;
         for (;;) {
             while (i < items_.size() && !Called(items_[i]))
@@ -75,10 +75,11 @@ public:
                 if (i + kLookAhead < items_.size())
                     __builtin_prefetch(items_[i + kLookAhead]);
             }
-            lastSerial_ = next->indexSerial_;
+            calling_ = next;
             call(next);
         }
         running_ = false;
+        calling_ = nullptr;
     }
 
 private:
@@ -116,7 +117,9 @@ private:
     std::size_t itemHoles_ = 0;  // nulls and resting places in items_
     bool running_ = false;
     std::size_t joinCursor_ = 0;         // first joined one after the component being called
-    unsigned long long lastSerial_ = 0;  // creation serial of the component being called
+    // The component being called. Its creation serial is read only by a join in the pass: it
+    // lies on another cache line than the one a pass loads anyway, and joins are rare.
+    const Component* calling_ = nullptr;
 };
 
 }  // namespace platform

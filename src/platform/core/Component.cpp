@@ -9,6 +9,13 @@ const std::string& Component::name() const {
     return gameObject_->name();
 }
 
+void Component::NotCalled(Call call) {
+    calls_ &= static_cast<std::uint8_t>(~Bit(call));
+    // The pass that made the call looks at the callee's hooks only after such a report.
+    if (world_)
+        world_->baseHookRan_ = true;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroyPending();
 }

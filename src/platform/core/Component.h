@@ -80,7 +80,8 @@ private:
     static constexpr std::uint8_t Bit(Call call) {
         return static_cast<std::uint8_t>(1u << static_cast<unsigned>(call));
     }
-    void NotCalled(Call call) { calls_ &= static_cast<std::uint8_t>(~Bit(call)); }
+    /// Run by the base per-frame hooks: the world stops calling this one.
+    void NotCalled(Call call);
 
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // its object's, kept beside it (asked for all the time)

@@ -571,9 +571,12 @@ void World::RunCalls(CallList& list) {
                 ReportException("frame", e);
             }
         }
-        if (!c->IsCalled(call)) {
-            list.Drop(c);
-            index_.LearnCalls(c);
+        if (baseHookRan_) {
+            baseHookRan_ = false;
+            if (!c->IsCalled(call)) {
+                list.Drop(c);
+                index_.LearnCalls(c);
+            }
         }
     });
 }

@@ -289,6 +289,10 @@ private:
     CallList fixedCalls_{Component::Call::FixedUpdate};
     CallList updateCalls_{Component::Call::Update};
     CallList lateCalls_{Component::Call::LateUpdate};
+    // A base per-frame hook ran since the pass last looked (Component::NotCalled): only then
+    // does a pass read its callee's hooks again, which lie on another cache line than what
+    // the pass itself reads.
+    bool baseHookRan_ = false;
     mutable ComponentIndex index_;  // the same by type, for finds (a find updates its cache)
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;

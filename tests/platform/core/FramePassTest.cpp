@@ -432,4 +432,60 @@ TEST(FramePassCostTest, EachHookGoesOnlyToTheComponentsThatHaveItAndIdleOnesCost
     EXPECT_EQ(world.CalleeCount(Component::Call::LateUpdate), 1u);
 }
 
+// Counts its Update and LateUpdate; each one may run another component's base hooks (which
+// have nothing to do and tell the world to stop calling that one).
+struct Relay : Component {
+    int updates = 0, lates = 0;
+    Component* other = nullptr;
+    bool relayUpdate = false, relayLate = false;
+    void Update() override {
+        ++updates;
+        if (relayUpdate)
+            other->Update();
+    }
+    void LateUpdate() override {
+        ++lates;
+        if (relayLate)
+            other->LateUpdate();
+    }
+};
+
+TEST(FramePassCostTest, OnlyTheComponentWhoseBaseHookRanLeavesThatPass) {
+    struct Case {
+        const char* name;
+        bool relayUpdate, relayLate;  // the relay runs the idle one's base hooks from its own
+        bool between;                 // the test runs them between frames too
+    };
+    const Case cases[] = {
+        {"base Update run from an Update", true, false, false},
+        {"base LateUpdate run from a LateUpdate", false, true, false},
+        {"both, from both", true, true, false},
+        {"base hooks run between frames", false, false, true},
+        {"all of them", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(Quiet());
+        auto* idle = world.CreateGameObject("idle")->AddComponent<Idle>();
+        auto* relay = world.CreateGameObject("relay")->AddComponent<Relay>();
+        auto* after = world.CreateGameObject("after")->AddComponent<Relay>();
+        relay->other = idle;
+        relay->relayUpdate = c.relayUpdate;
+        relay->relayLate = c.relayLate;
+        for (int frame = 0; frame < 4; ++frame) {
+            if (c.between) {
+                idle->Update();
+                idle->LateUpdate();
+            }
+            world.Step();
+        }
+        EXPECT_EQ(relay->updates, 4);
+        EXPECT_EQ(relay->lates, 4);
+        EXPECT_EQ(after->updates, 4);
+        EXPECT_EQ(after->lates, 4);
+        EXPECT_EQ(world.CalleeCount(Component::Call::Update), 2u);
+        EXPECT_EQ(world.CalleeCount(Component::Call::LateUpdate), 2u);
+    }
+}
+
 }  // namespace
