@@ -5,9 +5,9 @@
 using platform::Animator;
 
 EnemyAnimator::EnemyAnimator()
-    : attackingHash_(Animator::StringToHash("Attacking")),
-      deathIndexHash_(Animator::StringToHash("DeathIndex")),
-      deathHash_(Animator::StringToHash("Death")),
+    : attacking_("Attacking"),
+      deathIndex_("DeathIndex"),
+      death_("Death"),
       runningHash_(Animator::StringToHash("Running")) {}
 
 void EnemyAnimator::Awake() {
@@ -16,7 +16,7 @@ void EnemyAnimator::Awake() {
 
 void EnemyAnimator::Attack(bool attacking) {
     if (Animator* a = animator.Get())
-        a->SetBool(attackingHash_, attacking);
+        a->SetBool(attacking_, attacking);
 }
 
 void EnemyAnimator::Motion() {
@@ -28,6 +28,6 @@ void EnemyAnimator::Death() {
     Animator* a = animator.Get();
     if (!a)
         return;
-    a->SetFloat(deathIndexHash_, static_cast<float>(world().random().Range(0, 2)));
-    a->SetTrigger(deathHash_);
+    a->SetFloat(deathIndex_, static_cast<float>(world().random().Range(0, 2)));
+    a->SetTrigger(death_);
 }

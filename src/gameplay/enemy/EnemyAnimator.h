@@ -23,8 +23,9 @@ public:
     void Awake() override;
 
 private:
-    int attackingHash_;
-    int deathIndexHash_;
-    int deathHash_;
+    // Found in the controller at their first use: the crowd sets "Attacking" at every think.
+    platform::Animator::Parameter attacking_;
+    platform::Animator::Parameter deathIndex_;
+    platform::Animator::Parameter death_;
     int runningHash_;
 };

@@ -1,5 +1,6 @@
 #include "platform/animation/Animator.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -50,13 +51,16 @@ bool Animator::SetController(std::string_view path) {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    // Every binding gets a number no other has had, even one of a freed animator at this address.
+    static std::atomic<std::uint64_t> bindings{0};
     controller_ = std::move(controller);
+    binding_ = controller_ ? bindings.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
     Rebind();
 }
 
 void Animator::Rebind() {
     values_.clear();
-    ++valuesVersion_;
+    quiet_ = false;
     state_ = -1;
     if (!controller_)
         return;
@@ -70,6 +74,7 @@ void Animator::Enter(int state, float normalizedTime) {
     const AnimatorState& s = controller_->states()[static_cast<std::size_t>(state)];
     time_ = std::max(normalizedTime, 0.0f) * s.length;
     fresh_ = true;
+    quiet_ = false;
     ++serial_;
 }
 
@@ -167,6 +172,13 @@ void Animator::ResetTrigger(std::string_view name) {
 void Animator::ResetTrigger(int id) {
     if (int i = Param(id, {}, AnimatorParameterType::Trigger); i >= 0)
         Put(values_[i].b, false);
+}
+
+void Animator::Find(Parameter& p) const {
+    p.binding_ = binding_;
+    p.index_ = controller_ ? controller_->FindParameter(p.id_) : -1;
+    if (p.index_ >= 0)
+        p.type_ = controller_->parameters()[static_cast<std::size_t>(p.index_)].type;
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -327,6 +339,20 @@ void Animator::Step(float seconds) {
     const float advance = seconds > 0 ? std::min(seconds * speed_ * s.speed, 1e3f * s.length) : 0.0f;
     const float from = time_;
     const float to = time_ + advance;
+    // Most frames of most animators: playing on with no event due, no transition that can be
+    // taken and the clock far from its wrap. This is the rest of the step for such a frame.
+    if (quiet_ && advance > 0 && !(s.loop && to > 1e4f * s.length)) {
+        if (s.events.empty()) {
+            time_ = to;
+            fresh_ = false;
+            return;
+        }
+        if (!fresh_ && serial_ == eventSerial_ && from == eventFrom_ && to < nextEvent_) {
+            time_ = to;
+            eventFrom_ = to;
+            return;
+        }
+    }
     const bool wasFresh = fresh_;
     if (advance > 0) {
         time_ = to;
@@ -348,7 +374,7 @@ void Animator::Step(float seconds) {
     };
     // Conditions read only the parameters: once none held in this state, none can until a
     // parameter changes or the state does (exit times matter only where conditions hold).
-    if (quietVersion_ != valuesVersion_ || quietSerial_ != serial_) {
+    if (!quiet_) {
         bool someHold = false;
         for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
             if (t.destination == state_)
@@ -370,10 +396,8 @@ void Animator::Step(float seconds) {
                 }
             }
         }
-        if (!someHold) {
-            quietVersion_ = valuesVersion_;
-            quietSerial_ = serial_;
-        }
+        if (!someHold)
+            quiet_ = true;
     }
     if (advance > 0)
         fresh_ = false;

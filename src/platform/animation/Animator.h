@@ -6,6 +6,7 @@
 // problem) and changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -65,6 +66,54 @@ public:
     /// Whether the controller has a parameter of this name.
     bool HasParameter(std::string_view name) const;
 
+    /// A parameter id whose place in the controller is remembered after its first use, for the
+    /// writes made every frame: the setters below act exactly as the ones taking the bare id,
+    /// without searching the controller while the same animator keeps the same controller.
+    class Parameter {
+    public:
+        Parameter() = default;
+        explicit Parameter(int id) : id_(id) {}
+        explicit Parameter(std::string_view name) : id_(StringToHash(name)) {}
+        int id() const { return id_; }
+
+    private:
+        friend class Animator;
+        int id_ = 0;
+        std::uint64_t binding_ = 0;  // the animator's controller binding it was found in; 0: none
+        int index_ = -1;
+        AnimatorParameterType type_ = AnimatorParameterType::Float;
+    };
+    void SetBool(Parameter& p, bool value) {
+        if (Bound(p, AnimatorParameterType::Bool))
+            Put(values_[static_cast<std::size_t>(p.index_)].b, value);
+        else
+            SetBool(p.id_, value);
+    }
+    void SetFloat(Parameter& p, float value) {
+        if (Bound(p, AnimatorParameterType::Float))
+            Put(values_[static_cast<std::size_t>(p.index_)].f, value);
+        else
+            SetFloat(p.id_, value);
+    }
+    void SetInteger(Parameter& p, int value) {
+        if (Bound(p, AnimatorParameterType::Int))
+            Put(values_[static_cast<std::size_t>(p.index_)].i, value);
+        else
+            SetInteger(p.id_, value);
+    }
+    void SetTrigger(Parameter& p) {
+        if (Bound(p, AnimatorParameterType::Trigger))
+            Put(values_[static_cast<std::size_t>(p.index_)].b, true);
+        else
+            SetTrigger(p.id_);
+    }
+    void ResetTrigger(Parameter& p) {
+        if (Bound(p, AnimatorParameterType::Trigger))
+            Put(values_[static_cast<std::size_t>(p.index_)].b, false);
+        else
+            ResetTrigger(p.id_);
+    }
+
     // Playback -----------------------------------------------------------------------------
     /// Jumps to a state by name (or name hash) at a normalised time, from its start by default.
     /// An unknown state logs a warning and changes nothing; returns whether it played.
@@ -90,8 +139,8 @@ public:
 
 private:
     friend class AnimatorSystem;
-    /// Asks for the memory of the parameter values a step reads, ahead of the step.
-    void Prefetch() const { __builtin_prefetch(values_.data()); }
+    /// Asks for the memory a step reads first, ahead of the step.
+    void Prefetch() const { __builtin_prefetch(&controller_); }
 
     struct Value {
         float f = 0;
@@ -103,11 +152,21 @@ private:
     int Param(int hash, std::string_view label, AnimatorParameterType wanted,
               bool triggerAsBool = false) const;
     void Warn(const std::string& message) const;
-    /// Sets a parameter value, noting a change (a NaN always counts as one).
+    /// Whether p's remembered place holds in this animator's controller for a parameter of
+    /// type wanted, finding it first when p was found elsewhere. False sends the caller to the
+    /// lookup by id, which warns as it always does.
+    bool Bound(Parameter& p, AnimatorParameterType wanted) const {
+        if (p.binding_ != binding_ || binding_ == 0)
+            Find(p);
+        return p.index_ >= 0 && p.type_ == wanted;
+    }
+    void Find(Parameter& p) const;
+    /// Sets a parameter value; a change (a NaN always counts as one) has the transitions
+    /// weighed again.
     template <class T>
     void Put(T& slot, T value) {
         if (!(slot == value))
-            ++valuesVersion_;
+            quiet_ = false;
         slot = value;
     }
     void Enter(int state, float normalizedTime);
@@ -119,27 +178,32 @@ private:
     /// not known).
     float FirstEventAfter(const AnimatorState& s, float to) const;
 
-    std::shared_ptr<const AnimatorController> controller_;
+    // Not read by a step that has nothing to fire or weigh.
     std::vector<Value> values_;
+    // Unique to this animator and controller across the process (0 without a controller), so a
+    // remembered parameter place is never taken for another animator's or controller's.
+    std::uint64_t binding_ = 0;
+    mutable std::unordered_set<std::string> warned_;
+
+    // What a step reads when nothing is due, kept together (under 64 bytes): a crowd's steps
+    // wait on memory, so each animator's step should touch as few cache lines as it can.
+    std::shared_ptr<const AnimatorController> controller_;
     int state_ = -1;
     float time_ = 0;       // seconds into the current state's clip, unwrapped
-    bool fresh_ = true;    // the state has not advanced since it was entered
     unsigned serial_ = 0;  // changes with every state change, so event receivers can be noticed
     float speed_ = 1;
-    // Parameter changes, counted, and the count and state serial at which no transition's
-    // conditions held (so the step need not ask again until either moves).
-    unsigned long long valuesVersion_ = 0;
-    unsigned long long quietVersion_ = ~0ull;
-    unsigned quietSerial_ = 0;
     // Where the last search for events ended (state serial and clip time) and the earliest
     // event after it, so the steps short of that event skip the search.
     unsigned eventSerial_ = 0;
     float eventFrom_ = 0;
     float nextEvent_ = -std::numeric_limits<float>::infinity();
+    bool fresh_ = true;  // the state has not advanced since it was entered
+    // No transition's conditions held at the last look, and no parameter or state has changed
+    // since, so the step need not ask again (exit times matter only where conditions hold).
+    bool quiet_ = false;
     // Between OnEnable and OnDisable: active and enabled, as the system's step asks, without
     // reading the object's state.
     bool live_ = false;
-    mutable std::unordered_set<std::string> warned_;
 };
 
 }  // namespace platform

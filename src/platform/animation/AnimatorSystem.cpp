@@ -40,8 +40,8 @@ void AnimatorSystem::AfterUpdate() {
     stepping_ = true;
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Each step waits on memory of its own (the animator, then its values); asking for
-        // later ones' ahead of time lets those waits overlap.
+        // Each step waits on memory of its own (the animator's first line, then the line its
+        // step reads); asking for later ones' ahead of time lets those waits overlap.
         if (i + 2 * kLookAhead < count)
             __builtin_prefetch(animators_[i + 2 * kLookAhead]);
         if (i + kLookAhead < count)
@@ -50,7 +50,9 @@ void AnimatorSystem::AfterUpdate() {
         Animator* a = animators_[i];
         if (!a || !a->live_ || a->IsDestroyPending())
             continue;
-        a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
+        // Unscaled or not is the same delta at a time scale of 1: no need to read the mode.
+        a->Step(scaled == unscaled || a->updateMode != Animator::UpdateMode::UnscaledTime ? scaled
+                                                                                          : unscaled);
     }
     stepping_ = false;
 }

@@ -403,6 +403,34 @@ TEST_F(AnimatorTest, AbsurdSpeedsStayBoundedAndNeverHang) {
     EXPECT_EQ(anim->speed(), 0.0f);
 }
 
+// Frame after frame the clip clock is the sum of the capped advances, wrapped into its loop
+// once it runs far past it, whether or not the state has events.
+TEST_F(AnimatorTest, TheClockAtHugeSpeedsIsTheCappedSumWrappedIntoItsLoop) {
+    struct Case {
+        const char* state;
+        float speed;
+    };
+    for (const Case& c :
+         {Case{"Sprint", 1e6f}, Case{"Sprint", 3e3f}, Case{"Running", 1e6f}, Case{"Attack", 1e6f}}) {
+        SCOPED_TRACE(std::string(c.state) + " at " + std::to_string(c.speed));
+        anim->SetBool("Attacking", std::string(c.state) == "Attack");
+        ASSERT_TRUE(anim->Play(c.state));
+        anim->SetSpeed(c.speed);
+        const float length = anim->GetCurrentAnimatorStateInfo().length;
+        float expected = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            expected += std::min(world().time().deltaTime() * c.speed, 1e3f * length);
+            if (expected > 1e4f * length)
+                expected = std::fmod(expected, length);
+            const AnimatorStateInfo now = anim->GetCurrentAnimatorStateInfo();
+            ASSERT_EQ(now.name, c.state);
+            ASSERT_EQ(now.normalizedTime, expected / length) << "frame " << frame;
+        }
+        anim->SetSpeed(1);
+    }
+}
+
 TEST_F(AnimatorTest, TimeScaleSlowsAnimatorsUnlessTheyRunOnUnscaledTime) {
     anim->SetBool("Attacking", true);
     anim->Play("Attack");
@@ -617,6 +645,191 @@ TEST_F(AnimatorTest, SetControllerByPathLogsTheErrorAndKeepsTheOldController) {
     EXPECT_FALSE(anim->SetController("controllers/Nothing.controller.json"));
     EXPECT_TRUE(console().Contains("controllers/Nothing.controller.json", LogType::Error));
     EXPECT_EQ(anim->controller(), before);
+}
+
+// The names of kController's parameters, in another order and with other types for two of them.
+constexpr const char* kOtherOrder = R"({
+      "parameters": [ {"name": "Combo", "type": "int"}, {"name": "Speed", "type": "bool"},
+                      {"name": "Death", "type": "trigger"}, {"name": "Attacking", "type": "float"} ],
+      "defaultState": "Idle",
+      "states": [ {"name": "Idle", "length": 1.0, "loop": true,
+                   "transitions": [ {"to": "Fast", "conditions": [ {"parameter": "Speed", "mode": "if"} ]} ]},
+                  {"name": "Fast", "length": 1.0, "loop": true} ]
+})";
+
+// Parameters whose place is remembered must act as the bare ids do in every case the memory
+// could go wrong: another controller with the parameters in another order, no controller, a
+// wrong type, an unknown name, and one Parameter shared by two animators.
+TEST_F(AnimatorTest, RememberedParametersActAsTheBareIds) {
+    auto other = AnimatorController::Parse(kOtherOrder, "other.json");
+    ASSERT_TRUE(other) << other.error;
+    const std::shared_ptr<const AnimatorController> enemy = anim->controller();
+
+    enum class Op { Bool, Float, Int, Trigger, Reset, Enemy, Other, None, Rebind, Step };
+    struct Action {
+        int animator;  // 0 or 1
+        Op op;
+        const char* name = "";
+        float value = 0;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Action> script;
+    };
+    const std::vector<Case> cases = {
+        {"each type, written twice and changed",
+         {{0, Op::Bool, "Attacking", 1},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Step},
+          {0, Op::Float, "Speed", 3},
+          {0, Op::Int, "Combo", 3},
+          {0, Op::Step},
+          {0, Op::Bool, "Attacking", 0},
+          {0, Op::Step},
+          {0, Op::Trigger, "Death"},
+          {0, Op::Reset, "Death"},
+          {0, Op::Step},
+          {0, Op::Trigger, "Death"},
+          {0, Op::Step}}},
+        {"wrong types and unknown names",
+         {{0, Op::Float, "Attacking", 1},
+          {0, Op::Bool, "Speed", 1},
+          {0, Op::Trigger, "Attacking"},
+          {0, Op::Bool, "Death", 1},
+          {0, Op::Int, "Flying", 2},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Step}}},
+        {"the controller swapped after the first writes",
+         {{0, Op::Bool, "Attacking", 1},
+          {0, Op::Float, "Speed", 1.5f},
+          {0, Op::Other},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Float, "Attacking", 2},
+          {0, Op::Bool, "Speed", 1},
+          {0, Op::Step},
+          {0, Op::Int, "Combo", 3},
+          {0, Op::Enemy},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Int, "Combo", 3},
+          {0, Op::Step}}},
+        {"no controller, then one",
+         {{0, Op::None},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Trigger, "Death"},
+          {0, Op::Enemy},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Step}}},
+        {"the same controller set again, and a rebind",
+         {{0, Op::Bool, "Attacking", 1},
+          {0, Op::Enemy},
+          {0, Op::Step},
+          {0, Op::Bool, "Attacking", 1},
+          {0, Op::Rebind},
+          {0, Op::Float, "Speed", 4},
+          {0, Op::Step}}},
+        {"one parameter set shared by animators of two controllers",
+         {{1, Op::Other},
+          {0, Op::Bool, "Attacking", 1},
+          {1, Op::Bool, "Attacking", 1},
+          {1, Op::Float, "Attacking", 2},
+          {0, Op::Float, "Attacking", 2},
+          {1, Op::Bool, "Speed", 1},
+          {0, Op::Bool, "Speed", 1},
+          {0, Op::Int, "Combo", 3},
+          {1, Op::Int, "Combo", 3},
+          {0, Op::Step},
+          {1, Op::Trigger, "Death"},
+          {0, Op::Trigger, "Death"},
+          {0, Op::Step}}},
+    };
+    const char* names[] = {"Attacking", "Speed", "Combo", "Death", "Flying"};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // plain[k] is set by bare ids; kept[k] through one shared set of remembered parameters.
+        Animator* plain[2];
+        Animator* kept[2];
+        for (int k = 0; k < 2; ++k) {
+            plain[k] = Make("plain")->AddComponent<Animator>();
+            kept[k] = Make("kept")->AddComponent<Animator>();
+            plain[k]->SetController(enemy);
+            kept[k]->SetController(enemy);
+        }
+        std::vector<Animator::Parameter> params;
+        for (const char* n : names)
+            params.emplace_back(n);
+        auto param = [&](std::string_view n) -> Animator::Parameter& {
+            return params[static_cast<std::size_t>(std::find(std::begin(names), std::end(names), n) -
+                                                   std::begin(names))];
+        };
+        auto warnings = [&](const char* who) {
+            int n = 0;
+            for (const std::string& m : console().Messages())
+                n += m.find(std::string("Animator on '") + who + "'") != m.npos;
+            return n;
+        };
+        const int plainWarningsBefore = warnings("plain"), keptWarningsBefore = warnings("kept");
+        for (std::size_t step = 0; step < c.script.size(); ++step) {
+            const Action& a = c.script[step];
+            SCOPED_TRACE("action " + std::to_string(step));
+            Animator& p = *plain[a.animator];
+            Animator& k = *kept[a.animator];
+            const int id = StringToHash(a.name);
+            switch (a.op) {
+                case Op::Bool:
+                    p.SetBool(id, a.value != 0);
+                    k.SetBool(param(a.name), a.value != 0);
+                    break;
+                case Op::Float:
+                    p.SetFloat(id, a.value);
+                    k.SetFloat(param(a.name), a.value);
+                    break;
+                case Op::Int:
+                    p.SetInteger(id, static_cast<int>(a.value));
+                    k.SetInteger(param(a.name), static_cast<int>(a.value));
+                    break;
+                case Op::Trigger:
+                    p.SetTrigger(id);
+                    k.SetTrigger(param(a.name));
+                    break;
+                case Op::Reset:
+                    p.ResetTrigger(id);
+                    k.ResetTrigger(param(a.name));
+                    break;
+                case Op::Enemy:
+                    p.SetController(enemy);
+                    k.SetController(enemy);
+                    break;
+                case Op::Other:
+                    p.SetController(other.controller);
+                    k.SetController(other.controller);
+                    break;
+                case Op::None:
+                    p.SetController(std::shared_ptr<const AnimatorController>());
+                    k.SetController(std::shared_ptr<const AnimatorController>());
+                    break;
+                case Op::Rebind:
+                    p.Rebind();
+                    k.Rebind();
+                    break;
+                case Op::Step:
+                    Frames(1);
+                    break;
+            }
+            for (int j = 0; j < 2; ++j) {
+                const AnimatorStateInfo ps = plain[j]->GetCurrentAnimatorStateInfo();
+                const AnimatorStateInfo ks = kept[j]->GetCurrentAnimatorStateInfo();
+                EXPECT_EQ(ps.name, ks.name) << "animator " << j;
+                EXPECT_EQ(ps.normalizedTime, ks.normalizedTime) << "animator " << j;
+                for (const char* n : {"Attacking", "Speed", "Combo", "Death"}) {
+                    EXPECT_EQ(plain[j]->GetBool(n), kept[j]->GetBool(n)) << n;
+                    EXPECT_EQ(plain[j]->GetFloat(n), kept[j]->GetFloat(n)) << n;
+                    EXPECT_EQ(plain[j]->GetInteger(n), kept[j]->GetInteger(n)) << n;
+                }
+            }
+            EXPECT_EQ(warnings("plain") - plainWarningsBefore, warnings("kept") - keptWarningsBefore);
+        }
+    }
 }
 
 }  // namespace
