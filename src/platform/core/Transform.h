@@ -37,6 +37,11 @@ public:
     /// World-space position, rotation and (approximate, for rotated parents) scale. A root
     /// object's are its local ones, answered here without a call (most moving objects are roots).
     Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    /// Asks the cache for what position() reads first, for passes that read it soon after.
+    void PrefetchPose() const {
+        __builtin_prefetch(&parent_);
+        __builtin_prefetch(&localPosition_);
+    }
     void SetPosition(Vector3 p) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
         Changed();

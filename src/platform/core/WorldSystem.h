@@ -19,6 +19,7 @@ enum class SystemOrder : int {
     Animation = 600,   ///< AfterUpdate
     Camera = 700,      ///< camera brain (AfterUpdate)
     Default = 800,     ///< systems that declare nothing
+    Trails = 850,      ///< trails record where their carriers ended the frame (Render)
     Rendering = 900,   ///< Render
     DebugGui = 1000,   ///< Render, over the frame
 };
