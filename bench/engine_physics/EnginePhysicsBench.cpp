@@ -397,6 +397,13 @@ public:
     int SightRays() { return CastAll(sightRays_, 20); }
     // A gun's sight ray from inside the crowd to the nearest enemy: a few metres long.
     int NearSightRays() { return CastAll(nearSightRays_, 2.6f); }
+    // The character's one sight ray of a frame, which comes first after the step and so pays for
+    // whatever the rays read lazily after a step (the moving bodies' boxes), as in a level.
+    int FirstSightRay() {
+        const bench::ArenaRay& r = nearSightRays_[static_cast<std::size_t>(frame_) % nearSightRays_.size()];
+        platform::RayHit hit;
+        return world_.Raycast(r.origin, r.direction, 2.6f, kRayMask, hit);
+    }
     int GunSphere() { return world_.OverlapSphere({0, 1, 0}, 10, 1u << kEnemyLayer, results_); }
     int AttackSpheres() {
         int found = 0;
@@ -548,6 +555,7 @@ BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::NearSightRays)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0);
+BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::FirstSightRay)->Name("BM_CrowdFirstSightRay")->Arg(1)->Arg(2);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::GunSphere)->Name("BM_CrowdGunSphere")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackSpheres)->Name("BM_CrowdAttackSpheres")->Arg(1)->Arg(0);
 BENCHMARK_TEMPLATE(BM_Crowd, &CrowdArena::AttackCharacter)->Name("BM_CrowdAttackCharacter")->Arg(1)->Arg(0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/WorldTest.h"
 
 namespace {
@@ -19,6 +21,10 @@ protected:
     void OnHit() override { ++hits; }
     void OnBreak() override { ++breaks; }
 };
+
+class PlainPart : public platform::Component {};
+class OtherPart : public platform::Component {};
+class DeeperEntity : public CountingEntity {};
 
 class EntityTest : public brelka::test::WorldTest {
 protected:
@@ -88,6 +94,80 @@ TEST_F(EntityTest, HealthAndMaximumStayInRange) {
     EXPECT_FLOAT_EQ(e->MaxHealth(), 0);
     EXPECT_FLOAT_EQ(e->Health(), 20) << "writing the maximum leaves health alone";
     EXPECT_FLOAT_EQ(e->NormalizeHealth(), 0) << "a zero maximum normalises to 0";
+}
+
+}  // namespace
+
+namespace {
+
+// Entity::InParent against GetComponentInParent<Entity>, on a chain of three objects (struck,
+// parent, grandparent) dressed differently per case; each case also names the one expected.
+TEST_F(EntityTest, TheEntityInParentIsTheOneTheComponentLookupFinds) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::GameObject* level[3], Entity*& expected)> dress;
+    };
+    const Case cases[] = {
+        {"nothing but plain parts",
+         [](platform::GameObject* l[3], Entity*&) {
+             for (int i = 0; i < 3; ++i) {
+                 l[i]->AddComponent<PlainPart>();
+                 l[i]->AddComponent<OtherPart>();
+             }
+         }},
+        {"on the struck object, after plain parts",
+         [](platform::GameObject* l[3], Entity*& e) {
+             l[0]->AddComponent<PlainPart>();
+             l[0]->AddComponent<OtherPart>();
+             e = l[0]->AddComponent<CountingEntity>();
+             l[1]->AddComponent<DeeperEntity>();
+         }},
+        {"on the parent",
+         [](platform::GameObject* l[3], Entity*& e) {
+             l[0]->AddComponent<PlainPart>();
+             l[1]->AddComponent<OtherPart>();
+             e = l[1]->AddComponent<DeeperEntity>();
+         }},
+        {"on the grandparent, inactive",
+         [](platform::GameObject* l[3], Entity*& e) {
+             l[0]->AddComponent<OtherPart>();
+             l[1]->AddComponent<PlainPart>();
+             e = l[2]->AddComponent<CountingEntity>();
+             l[2]->SetActive(false);
+         }},
+        {"two on one object: the first",
+         [](platform::GameObject* l[3], Entity*& e) {
+             e = l[1]->AddComponent<DeeperEntity>();
+             l[1]->AddComponent<CountingEntity>();
+         }},
+        {"the first one going: the next",
+         [this](platform::GameObject* l[3], Entity*& e) {
+             world().Destroy(l[0]->AddComponent<CountingEntity>());
+             l[0]->AddComponent<PlainPart>();
+             e = l[0]->AddComponent<DeeperEntity>();
+         }},
+        {"the only one going: the parent's",
+         [this](platform::GameObject* l[3], Entity*& e) {
+             world().Destroy(l[0]->AddComponent<DeeperEntity>());
+             e = l[1]->AddComponent<CountingEntity>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject* level[3] = {Make("Struck"), Make("Parent"), Make("Grandparent")};
+        level[0]->transform()->SetParent(level[1]->transform());
+        level[1]->transform()->SetParent(level[2]->transform());
+        Entity* expected = nullptr;
+        c.dress(level, expected);
+        // Asked twice: the second time every class's answer is already known.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(Entity::InParent(*level[0]), expected);
+            EXPECT_EQ(Entity::InParent(*level[0]), level[0]->GetComponentInParent<Entity>());
+            EXPECT_EQ(Entity::InParent(*level[2]), level[2]->GetComponentInParent<Entity>());
+        }
+        world().Destroy(level[2]);
+        Frames(1);
+    }
 }
 
 }  // namespace

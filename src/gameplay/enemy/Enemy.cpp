@@ -14,6 +14,7 @@
 #include "gameplay/level/Core.h"
 #include "gameplay/waves/EnemyManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/DestroyMarks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -60,6 +61,7 @@ void Enemy::OnInit() {
     collider_ = go->GetComponent<platform::Collider>();
     attackBehaviour_ = go->GetComponent<AttackBehaviour>();
     anim_ = go->GetComponentInChildren<EnemyAnimator>(true);
+    partsSeen_ = ~std::uint64_t{0};
     renderer_ = go->GetComponentInChildren<platform::Renderer>(true);
     const platform::Rigidbody* carrier = go->GetComponentInParent<platform::Rigidbody>();
     ownsItsBody_ = collider_ && go->GetComponentsInChildren<platform::Collider>(true).size() == 1 &&
@@ -96,6 +98,7 @@ void Enemy::Start() {
     if (Core* core = Core::Instance())
         if (Character* character = core->Character())
             target_ = character->transform();
+    partsSeen_ = ~std::uint64_t{0};
 
     if (auto* pool = Utility::PoolManager::TryGetPool<Enemy*>("Enemy")) {
         // Accepted only when placed by hand: the pool lists the enemies it made itself already.
@@ -166,16 +169,20 @@ uint32_t Enemy::AttackLayers() const {
 void Enemy::Think(const BodyBall* bodiesOnAttackLayers) {
     if (health <= 0)
         return;
-    AttackBehaviour* attack = attackBehaviour_.Get();
-    NavMeshAgent* agent = agent_.Get();
+    if (const std::uint64_t marks = platform::DestroyMarks(); partsSeen_ != marks) {
+        parts_ = {attackBehaviour_.Get(), agent_.Get(), anim_.Get(), target_.Get()};
+        partsSeen_ = marks;
+    }
+    AttackBehaviour* attack = parts_.attack;
+    NavMeshAgent* agent = parts_.agent;
     if (!attack || !agent)
         return;
-    EnemyAnimator* anim = anim_.Get();
+    EnemyAnimator* anim = parts_.anim;
     if (!(bodiesOnAttackLayers ? attack->Search(*bodiesOnAttackLayers) : attack->Search())) {
         if (anim)
             anim->Attack(false);
         agent->SetEnabled(true);
-        if (platform::Transform* target = target_.Get())
+        if (platform::Transform* target = parts_.target)
             agent->SetDestination(target->position());
     } else {
         agent->SetEnabled(false);

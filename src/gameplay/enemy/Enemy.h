@@ -4,6 +4,7 @@
 // the enemy waves call Think on every active enemy every fourth frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "gameplay/enemy/EnemyValue.h"
@@ -104,6 +105,17 @@ private:
     platform::Handle<platform::Renderer> renderer_;
     platform::Handle<AttackBehaviour> attackBehaviour_;
     platform::Handle<platform::Transform> target_;
+    // What the think reads through the handles above, as they answered when no destruction had
+    // begun since partsSeen_ (platform::DestroyMarks()): until one does, each part found alive
+    // still is, and the think need not ask the handles again. Any other count: ask them.
+    struct ThinkParts {
+        AttackBehaviour* attack = nullptr;
+        platform::NavMeshAgent* agent = nullptr;
+        EnemyAnimator* anim = nullptr;
+        platform::Transform* target = nullptr;
+    };
+    ThinkParts parts_;
+    std::uint64_t partsSeen_ = ~std::uint64_t{0};  // a count no destruction reaches: not yet seen
     bool ownsItsBody_ = false;
     platform::NavMeshPath path_;
     platform::MaterialPtr mat_Defalut;

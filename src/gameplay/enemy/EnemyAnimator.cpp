@@ -1,5 +1,6 @@
 #include "gameplay/enemy/EnemyAnimator.h"
 
+#include "platform/core/DestroyMarks.h"
 #include "platform/core/World.h"
 
 using platform::Animator;
@@ -14,8 +15,18 @@ void EnemyAnimator::Awake() {
     animator = gameObject()->GetComponent<Animator>();
 }
 
+Animator* EnemyAnimator::Live() {
+    const std::uint64_t marks = platform::DestroyMarks();
+    if (liveAt_ != marks || liveFor_ != animator.Raw()) {
+        live_ = animator.Get();
+        liveFor_ = animator.Raw();
+        liveAt_ = marks;
+    }
+    return live_;
+}
+
 void EnemyAnimator::Attack(bool attacking) {
-    if (Animator* a = animator.Get())
+    if (Animator* a = Live())
         a->SetBool(attacking_, attacking);
 }
 

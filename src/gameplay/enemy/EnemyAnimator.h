@@ -2,6 +2,8 @@
 // one of two death animations.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -23,6 +25,13 @@ public:
     void Awake() override;
 
 private:
+    /// animator.Get(), asked again only when some destruction has begun since the last answer
+    /// or the handle names another animator.
+    platform::Animator* Live();
+
+    platform::Animator* live_ = nullptr;
+    platform::Animator* liveFor_ = nullptr;     // animator.Raw() at the last answer
+    std::uint64_t liveAt_ = ~std::uint64_t{0};  // platform::DestroyMarks() then; this: none yet
     // Found in the controller at their first use: the crowd sets "Attacking" at every think.
     platform::Animator::Parameter attacking_;
     platform::Animator::Parameter deathIndex_;

@@ -43,10 +43,14 @@ void Bullet::Update() {
 void Bullet::OnHit(const platform::RaycastHit& hit) {
     transform()->SetPosition(hit.point);
     Recycle();
-    // Entities with colliders on child objects are struck through those children too.
-    if (hit.transform)
-        if (Entity* e = hit.transform->gameObject()->GetComponentInParent<Entity>())
+    // Entities with colliders on child objects are struck through those children too. A body's
+    // object (an enemy's) remembers the entity it was last asked for; a wall has none to remember,
+    // and there the entity test by class is cheaper than the lookup's casts. Both find the same.
+    if (hit.transform) {
+        const platform::GameObject& struck = *hit.transform->gameObject();
+        if (Entity* e = hit.rigidbody ? struck.GetComponentInParent<Entity>() : Entity::InParent(struck))
             e->Hit(attack);
+    }
 }
 
 void Bullet::Recycle() {

@@ -7,7 +7,8 @@
 
 namespace platform {
 class FieldVisitor;
-}
+class GameObject;
+}  // namespace platform
 
 class Entity : public platform::Component {
 public:
@@ -28,6 +29,10 @@ public:
     void Hit(float attack);
     /// Health back to the maximum.
     void ResetHealth() { health = maxHealth; }
+
+    /// The entity that object or its nearest ancestor carries (object.GetComponentInParent<Entity>()),
+    /// or null: what a bullet strikes through a collider.
+    static Entity* InParent(const platform::GameObject& object);
 
     /// The editable fields every entity shares ("health"); subclasses call it from theirs.
     static void EditableFields(Entity& e, platform::FieldVisitor& v);

@@ -1155,15 +1155,11 @@ void PhysicsWorld::OverlapTree(Overlap& overlap) const {
 
 // A ray as the tree walk and the grid measure it: along its unit direction, in metres, with the
 // box around it turning most volumes away more cheaply than the slab test (bullets' rays are
-// short). Both readers measure with this one, so that they agree to the last bit.
+// short). Both readers measure with this one, so that they agree to the last bit. The length and
+// the inverse direction are worked out when a volume first passes the box test: most short rays
+// meet nothing but their own box's neighbours, which the box test turns away.
 struct PhysicsWorld::RayProbe {
     RayProbe(const btVector3& from, const btVector3& to) : from(from), to(to) {
-        length = (to - from).length();
-        const btVector3 direction = (to - from) / length;
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-            signs[i] = inverse[i] < 0;
-        }
         btVector3 low = from, high = from;
         low.setMin(to);
         high.setMax(to);
@@ -1173,24 +1169,47 @@ struct PhysicsWorld::RayProbe {
     /// Bullet need them, so they are made then.
     btTransform FromPose() const { return btTransform(btQuaternion::getIdentity(), from); }
     btTransform ToPose() const { return btTransform(btQuaternion::getIdentity(), to); }
+    /// The ray's length in metres.
+    btScalar Length() const {
+        Measure();
+        return length;
+    }
     /// How far the ray looks for a nearer hit than one at fraction (of the whole ray), with the
     /// leeway slack (also a fraction).
     btScalar Reach(btScalar fraction, btScalar slack) const {
+        Measure();
         return std::min(length, (fraction + slack) * length);
     }
-    /// Whether the ray enters volume within reach metres; entry is where.
-    bool Meets(const btDbvtVolume& volume, btScalar reach, btScalar& entry) const {
+    /// Whether the ray enters volume within reach() metres (asked only when the volume meets the
+    /// ray's box); entry is where.
+    template <class ReachOf>
+    bool Meets(const btDbvtVolume& volume, ReachOf&& reach, btScalar& entry) const {
         if (!Intersect(volume, around))
             return false;
+        const btScalar within = reach();
         const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
-        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, within);
     }
 
     btVector3 from, to;
-    btScalar length;
-    btVector3 inverse;
-    unsigned int signs[3];
     btDbvtVolume around;
+
+private:
+    void Measure() const {
+        if (measured)
+            return;
+        length = (to - from).length();
+        const btVector3 direction = (to - from) / length;
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            signs[i] = inverse[i] < 0;
+        }
+        measured = true;
+    }
+    mutable btScalar length = 0;
+    mutable btVector3 inverse;
+    mutable unsigned int signs[3];
+    mutable bool measured = false;
 };
 
 namespace {
@@ -1209,11 +1228,12 @@ void PhysicsWorld::CastRay(Ray& ray, const RayProbe& probe) const {
     const btVector3& to = probe.to;
     // Nodes are measured as they are put on the walk, so that the ones the ray misses never go
     // on it, and once more as they come off it once a hit may have shortened the ray.
+    auto reach = [&] {
+        return ray.hasHit() ? probe.Reach(ray.m_closestHitFraction, ray.Measured().slack) : probe.Length();
+    };
     auto meets = [&](const btDbvtNode* node) {
         btScalar entry = 1;
-        return probe.Meets(
-            node->volume,
-            ray.hasHit() ? probe.Reach(ray.m_closestHitFraction, ray.Measured().slack) : probe.length, entry);
+        return probe.Meets(node->volume, reach, entry);
     };
     std::vector<const btDbvtNode*>& walk = impl_->walk;
     for (const btDbvt& tree : impl_->broadphase.m_sets) {
@@ -1283,7 +1303,9 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     auto test = [&](const btDbvtVolume& volume, const btDbvtProxy* proxy) {
         // Past the nearest hit so far (and its leeway, which keeps ties in) nothing can win or
         // tie, as in the walk: a longer ray through a crowd skips most exact tests.
-        const btScalar reach = best.body ? probe.Reach(best.fraction, ray.Measured().slack) : probe.length;
+        auto reach = [&] {
+            return best.body ? probe.Reach(best.fraction, ray.Measured().slack) : probe.Length();
+        };
         btScalar entry = 1;
         if (!probe.Meets(volume, reach, entry) || !PassesFilter(proxy, ray.mask, ray.triggers))
             return;
@@ -1352,7 +1374,8 @@ bool PhysicsWorld::CastGrid(Ray& ray, const RayProbe& probe) const {
     const btDbvtVolume& leaf = best.proxy->leaf->volume;
     btScalar entry = 1;
     const Ray& measured = ray.Measured();
-    if (!probe.Meets(leaf, probe.Reach(best.fraction, measured.slack), entry))
+    auto reach = [&] { return probe.Reach(best.fraction, measured.slack); };
+    if (!probe.Meets(leaf, reach, entry))
         return false;
     const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
     if (!btRayAabb2(ray.m_rayFromWorld, measured.inverse, measured.signs, bounds, entry, 0,

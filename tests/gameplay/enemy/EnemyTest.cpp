@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "foundation/PoolManager.h"
 #include "gameplay/LevelTest.h"
 #include "gameplay/character/Character.h"
 #include "gameplay/enemy/AnimationCallback.h"
 #include "gameplay/enemy/AttackBehaviour.h"
+#include "gameplay/enemy/EnemyAnimator.h"
 #include "gameplay/waves/EnemyManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
@@ -213,6 +218,94 @@ TEST_F(EnemyTest, AHandPlacedEnemyJoinsThePoolAndStandsFrozenUntilPlayBegins) {
     EXPECT_EQ(Shown(e), e->mat_Death) << "it dissolves in like a spawned one";
     StartPlaying();
     EXPECT_FLOAT_EQ(animator->speed(), 1);
+}
+
+// An attacking enemy's think once the character is out of reach, after one of the parts it
+// thinks with went or changed since its last think: it acts on what is left, exactly as when
+// it asks every handle each time. The changes with no destruction come first, while nothing
+// has been destroyed since the enemies' last think.
+TEST_F(EnemyTest, AThinkAfterAPartWentOrChangedUsesOnlyWhatIsLeft) {
+    enum class Change { Nothing, AnotherAnimator, AttackGone, AgentGone, EnemyAnimatorGone, AnimatorGone };
+    struct Case {
+        const char* label;
+        Change change;
+        bool attackingAfter;  // the enemy's own animator's "Attacking"
+        bool agentOnAfter;
+    };
+    const Case cases[] = {
+        {"nothing changed", Change::Nothing, false, true},
+        {"its enemy animator given another animator", Change::AnotherAnimator, true, true},
+        {"its attack destroyed", Change::AttackGone, true, false},
+        {"its agent destroyed", Change::AgentGone, true, false},
+        {"its enemy animator destroyed", Change::EnemyAnimatorGone, true, true},
+        {"its animator destroyed", Change::AnimatorGone, true, true},
+    };
+    struct Parts {
+        Enemy* enemy;
+        platform::Animator* animator;
+        EnemyAnimator* enemyAnimator;
+        AttackBehaviour* attack;
+        platform::NavMeshAgent* agent;
+    };
+    std::vector<Parts> enemies;
+    const Vector3 at = character->transform()->position();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const float angle = 6.2832f * static_cast<float>(k) / static_cast<float>(std::size(cases));
+        Enemy* e = SpawnEnemy(at + 1.5f * Vector3(std::sin(angle), 0, std::cos(angle)));
+        ASSERT_NE(e, nullptr);
+        enemies.push_back({e, e->gameObject()->GetComponentInChildren<platform::Animator>(),
+                           e->gameObject()->GetComponentInChildren<EnemyAnimator>(),
+                           e->gameObject()->GetComponent<AttackBehaviour>(), e->Agent()});
+        ASSERT_TRUE(enemies.back().animator && enemies.back().enemyAnimator && enemies.back().attack &&
+                    enemies.back().agent);
+    }
+    StartPlaying();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::all_of(enemies.begin(), enemies.end(), [](const Parts& p) {
+                return p.animator->GetBool("Attacking") && !p.agent->enabled();
+            });
+        },
+        3));
+    for (const Parts& p : enemies)
+        p.enemy->Think();  // in reach, as before: each stays put
+
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const Parts& p = enemies[k];
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(p.agent->enabled());
+        platform::Animator* other = nullptr;
+        switch (c.change) {
+            case Change::Nothing:
+                break;
+            case Change::AnotherAnimator:
+                other = Make("other")->AddComponent<platform::Animator>();
+                other->SetController(p.animator->controller());
+                other->SetBool("Attacking", true);
+                p.enemyAnimator->animator = other;
+                break;
+            case Change::AttackGone:
+                world().Destroy(p.attack);
+                break;
+            case Change::AgentGone:
+                world().Destroy(p.agent);
+                break;
+            case Change::EnemyAnimatorGone:
+                world().Destroy(p.enemyAnimator);
+                break;
+            case Change::AnimatorGone:
+                world().Destroy(p.animator);
+                break;
+        }
+        p.attack->attackRadius = 0;  // nothing is in reach now
+        p.enemy->Think();
+        EXPECT_EQ(p.animator->GetBool("Attacking"), c.attackingAfter);
+        EXPECT_EQ(p.agent->enabled(), c.agentOnAfter);
+        if (other) {
+            EXPECT_FALSE(other->GetBool("Attacking")) << "the new animator hears the think";
+        }
+    }
 }
 
 class EnemyWithoutPoolTest : public LevelTest {};
