@@ -116,7 +116,7 @@ private:
     std::size_t members_ = 0;
     std::size_t itemHoles_ = 0;  // nulls and resting places in items_
     bool running_ = false;
-    std::size_t joinCursor_ = 0;         // first joined one after the component being called
+    std::size_t joinCursor_ = 0;  // first joined one after the component being called
     // The component being called. Its creation serial is read only by a join in the pass: it
     // lies on another cache line than the one a pass loads anyway, and joins are rare.
     const Component* calling_ = nullptr;
