@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -36,6 +37,24 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return operator new(size, std::nothrow);
 }
+// Over-aligned types (a component that starts a cache line of its own) come through these.
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    const auto a = static_cast<std::size_t>(alignment);
+    // aligned_alloc takes whole multiples of the alignment only.
+    return std::aligned_alloc(a, size == 0 ? a : (size + a - 1) / a * a);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* p = operator new(size, alignment, std::nothrow))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return operator new(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return operator new(size, alignment, std::nothrow);
+}
 // The replaced operator new takes its memory from malloc, so free is the matching release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -55,6 +74,24 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
@@ -116,10 +153,15 @@ TEST_F(EnemyAllocationTest, AFreshPooledEnemysFirstAttackWideningAndHitAllocateN
     Seconds(1.0);
     for (Enemy* e : enemies)
         EXPECT_FALSE(e->gameObject()->GetComponent<AttackBehaviour>()->Attacking()) << "the cycle ended";
-    // The counter sees what operator new hands out.
+    // The counter sees what operator new hands out, over-aligned types included.
+    struct alignas(64) Line {
+        char bytes[64];
+    };
     const long before = g_allocations.load();
     auto probe = std::make_unique<int>(1);
-    EXPECT_EQ(g_allocations.load() - before, 1);
+    auto line = std::make_unique<Line>();
+    EXPECT_EQ(g_allocations.load() - before, 2);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(line.get()) % alignof(Line), 0u);
 }
 
 }  // namespace
