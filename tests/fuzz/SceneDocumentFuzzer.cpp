@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The folder's name is made before the clean-up is registered, so that it outlives the
+    // clean-up at exit (statics and exit handlers go in the reverse order of their making).
+    Folder();
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(Folder(), ignored);
