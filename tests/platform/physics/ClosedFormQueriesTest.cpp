@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestShapes.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -17,26 +18,8 @@ constexpr uint32_t Bit(int layer) {
     return 1u << layer;
 }
 
-ShapeDesc Ball(float radius) {
-    ShapeDesc s;
-    s.type = ShapeType::Sphere;
-    s.radius = radius;
-    return s;
-}
-ShapeDesc Capsule(float radius, float height, int direction = 1) {
-    ShapeDesc s;
-    s.type = ShapeType::Capsule;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
-    return s;
-}
-ShapeDesc Block(glm::vec3 size) {
-    ShapeDesc s;
-    s.type = ShapeType::Box;
-    s.size = size;
-    return s;
-}
+using namespace test_shapes;
+
 ShapeDesc Offset(ShapeDesc s, glm::vec3 center, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     s.center = center;
     s.rotation = rotation;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestShapes.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -19,24 +20,11 @@ namespace {
 constexpr int kSolid = 1, kOther = 3;
 constexpr uint32_t kMask = 1u << kSolid;
 
+using namespace test_shapes;
+
 ShapeDesc Upright(float radius, float height) {
-    ShapeDesc s;
-    s.type = ShapeType::Capsule;
-    s.radius = radius;
-    s.height = height;
+    ShapeDesc s = Capsule(radius, height);
     s.center = {0, height / 2, 0};  // carried above the body's origin, as an enemy's is
-    return s;
-}
-ShapeDesc Block(glm::vec3 size) {
-    ShapeDesc s;
-    s.type = ShapeType::Box;
-    s.size = size;
-    return s;
-}
-ShapeDesc Ball(float radius) {
-    ShapeDesc s;
-    s.type = ShapeType::Sphere;
-    s.radius = radius;
     return s;
 }
 
