@@ -48,10 +48,6 @@ void TrailRenderer::Grow() {
     head_ = 0;
 }
 
-void TrailRenderer::Record() {
-    RecordFrom(world().time().time(), transform());
-}
-
 void TrailRenderer::RecordFrom(double now, const Transform* own) {
     while (count_ > 0 && now - At(0).time > time) {
         head_ = (head_ + 1) & mask_;

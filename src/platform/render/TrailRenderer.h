@@ -42,10 +42,6 @@ public:
     /// Oldest first; index 0..positionCount()-1.
     Vector3 GetPosition(int index) const;
 
-    /// Records the current position and drops expired points (its TrailSystem does it each
-    /// frame).
-    void Record();
-
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
@@ -55,7 +51,8 @@ private:
 
     const Point& At(std::size_t i) const { return ring_[(head_ + i) & mask_]; }
     void Grow();
-    /// Record at game time now (seconds), own being this trail's transform.
+    /// Records the position and drops expired points at game time now (seconds), own being this
+    /// trail's transform; its TrailSystem calls it each frame.
     void RecordFrom(double now, const Transform* own);
     // Asks the cache for what RecordFrom reads of the trail itself, then of its ring.
     void PrefetchState() const { __builtin_prefetch(&time); }
