@@ -1186,6 +1186,7 @@ struct PhysicsWorld::RayProbe {
     bool Meets(const btDbvtVolume& volume, ReachOf&& reach, btScalar& entry) const {
         if (!Intersect(volume, around))
             return false;
+        Measure();
         const btScalar within = reach();
         const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
         return btRayAabb2(from, inverse, signs, bounds, entry, 0, within);
